@@ -1,0 +1,84 @@
+// Times the corrections on 8 MB hostile lines against 8 MB of ordinary subtitle lines and
+// prints each as a ratio. A literal "while it contains X, delete the first" implementation
+// needs hours for the hostile lines; the goal is at most 3x the ordinary text.
+
+#include "core/line_processing.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace trelomat;
+
+namespace {
+
+constexpr size_t kSize = 8 * 1024 * 1024;
+
+std::string repeated(const std::string& unit) {
+    std::string s;
+    s.reserve(kSize + unit.size());
+    while (s.size() < kSize)
+        s += unit;
+    return s;
+}
+
+// Best of five runs, in seconds, of processing every line.
+double timeLines(const std::vector<std::string>& lines) {
+    UstawieniaLinii settings;
+    settings.format = true;
+    settings.zrodlo = 'M';
+    settings.fps = 25;
+    std::string out;
+    double best = 1e9;
+    size_t sink = 0;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto& line : lines) {
+            przetworzLinie(line, settings, out);
+            sink += out.size();
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    if (sink == 0)
+        std::puts("");
+    return best;
+}
+
+} // namespace
+
+int main() {
+    const std::vector<std::string> samples = {
+        "Nie wiem, co o tym myslec.|Moze jutro?",
+        "{y:i}Ala ma kota, a kot ma Ale.",
+        "Chodz tu! Szybko!",
+        "|Co sie stalo?|Nic takiego...",
+    };
+    std::vector<std::string> ordinary;
+    for (size_t bytes = 0, i = 0; bytes < kSize; ++i) {
+        const auto& text = samples[i % samples.size()];
+        ordinary.push_back("[" + std::to_string(i * 10) + "][" + std::to_string(i * 10 + 25) + "]" +
+                           text);
+        bytes += ordinary.back().size();
+    }
+    const double base = timeLines(ordinary);
+    std::printf("ordinary lines, 8 MB: %.3f s\n", base);
+
+    const std::vector<std::pair<const char*, std::string>> hostile = {
+        {"spaces", repeated(" ")},         {"dots", repeated(".")},
+        {"\"| \" pairs", repeated("| ")},  {"\"a,\" pairs", repeated("a,")},
+        {"{y:b} runs", repeated("{y:b}")}, {"mixed", repeated(" .| a,{y:b}..  ||?!")},
+    };
+    double worst = 0;
+    for (const auto& [name, text] : hostile) {
+        std::string line = "[1][2]x";
+        line.append(text).push_back('x');
+        const double took = timeLines({line});
+        worst = std::max(worst, took / base);
+        std::printf("%-12s one 8 MB line: %.3f s, ratio %.2f\n", name, took, took / base);
+    }
+    std::printf("worst ratio: %.2f (goal: at most 3)\n", worst);
+    return worst <= 3.0 ? 0 : 1;
+}

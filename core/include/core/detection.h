@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/file_system.h"
+
+#include <string>
+#include <string_view>
+
+namespace trelomat {
+
+// The format tags, also the items of the target-format choice.
+inline constexpr std::string_view mDVD = "mDVD";
+inline constexpr std::string_view MPL2 = "MPL2";
+inline constexpr std::string_view TMP = "TMP";
+
+// Detection results: the tag between slashes. The second character tells the formats apart.
+inline constexpr std::string_view kWynikMDVD = "/mDVD/";
+inline constexpr std::string_view kWynikMPL2 = "/MPL2/";
+inline constexpr std::string_view kWynikTMP = "/TMP/";
+
+// The detection result for a file's first line: "/mDVD/", "/MPL2/", "/TMP/" or "".
+// Only the first three characters count, e.g. "{1}{50}Tekst" gives "/mDVD/".
+std::string_view wynikDlaPierwszejLinii(std::string_view firstLine);
+
+// Detects the format of the file at `path` from its first line. A path that cannot be opened or
+// that is not a regular file (a directory, FIFO, device) is not a subtitle file: "" without a
+// message. Reads at most the start of the first line and never blocks.
+std::string Czynapisy(const std::string& path, FileSystem& fs = FileSystem::real());
+
+} // namespace trelomat

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace trelomat {
+
+// Error codes of failed file operations, as the run reports them.
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kInvalidFilename = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kFileAccessDenied = 5;
+inline constexpr int kReadBeyondEnd = 100;
+inline constexpr int kDiskFull = 101;
+inline constexpr int kInvalidNumericInput = 106;
+
+// The message for an error code: "File not found", ..., "I/O error 32".
+std::string ioErrorMessage(int code);
+
+// The error code for an errno value of a failed system call.
+int ioErrorCodeFromErrno(int errnoValue);
+
+// A failed file operation; what() is the message for its code.
+class IoError : public std::runtime_error {
+public:
+    explicit IoError(int code);
+    int code() const noexcept { return code_; }
+
+    // Throws the IoError for the current errno.
+    [[noreturn]] static void fromErrno();
+
+private:
+    int code_;
+};
+
+} // namespace trelomat

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace trelomat {
+
+// Every file-system call that the run and the scan make goes through this seam, so that tests
+// can make any call fail at any point. Each member behaves like the POSIX call of its name:
+// -1 and errno on failure.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    virtual int open(const char* path, int flags, mode_t mode = 0);
+    virtual ssize_t read(int fd, void* buffer, size_t size);
+    virtual ssize_t write(int fd, const void* buffer, size_t size);
+    virtual int fsync(int fd);
+    virtual int close(int fd);
+    virtual int fstat(int fd, struct stat* info);
+    virtual int stat(const char* path, struct stat* info);
+    virtual int rename(const char* from, const char* to);
+    virtual int unlink(const char* path);
+    virtual int syncfs(int fd);
+
+    // The process-wide real file system.
+    static FileSystem& real();
+};
+
+// Closes a descriptor when it goes out of scope.
+class FileHandle {
+public:
+    FileHandle() = default;
+    FileHandle(FileSystem& fs, int fd) : fs_(&fs), fd_(fd) {}
+    FileHandle(FileHandle&& other) noexcept : fs_(other.fs_), fd_(other.release()) {}
+    FileHandle& operator=(FileHandle&& other) noexcept;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() { reset(); }
+
+    int get() const noexcept { return fd_; }
+    explicit operator bool() const noexcept { return fd_ >= 0; }
+    int release() noexcept;
+    void reset() noexcept;
+    // Closes the descriptor and reports a failed close as an IoError.
+    void close();
+
+private:
+    FileSystem* fs_ = nullptr;
+    int fd_ = -1;
+};
+
+} // namespace trelomat

@@ -1,0 +1,176 @@
+#include "core/corrections.h"
+
+namespace trelomat {
+
+// The corrections are defined as "while the text contains X, delete the first ...". Each such
+// rule only ever deletes one kind of byte from a run, so its fixed point is reached in one pass;
+// every stage below is a single left-to-right pass that gives exactly the defined result.
+
+namespace {
+
+bool isMark(char c) {
+    return c == '!' || c == ',' || c == '.' || c == '?';
+}
+
+// Stage 1: runs of "|" become one; leading and trailing blanks and bars go; blanks after a "|"
+// go (which may leave a new "||"), then blanks before a "|"; runs of blanks become one.
+void cleanUpSeparators(std::string_view in, std::string& out) {
+    out.clear();
+    size_t first = 0;
+    size_t last = in.size();
+    while (first < last && (in[first] == ' ' || in[first] == '|'))
+        ++first;
+    while (last > first && (in[last - 1] == ' ' || in[last - 1] == '|'))
+        --last;
+    // Collapsing "||" before trimming or after it gives the same text: trimming only removes
+    // whole runs at the ends.
+    size_t pendingBlanks = 0;
+    for (size_t i = first; i < last; ++i) {
+        const char c = in[i];
+        if (c == '|') {
+            if (i > first && in[i - 1] == '|')
+                continue;
+            pendingBlanks = 0; // blanks before a bar go
+            out.push_back('|');
+        } else if (c == ' ') {
+            if (!out.empty() && out.back() == '|' && pendingBlanks == 0)
+                continue; // blanks after a bar go
+            ++pendingBlanks;
+        } else {
+            if (pendingBlanks > 0)
+                out.push_back(' '); // a run of blanks becomes one
+            pendingBlanks = 0;
+            out.push_back(c);
+        }
+    }
+}
+
+// Stage 2: runs of four or more dots become three; blanks before "?", "!", ",", "." go; a blank
+// goes in after a mark followed by anything but a blank, mark or bar.
+void fixPunctuation(std::string_view in, std::string& out) {
+    out.clear();
+    size_t dots = 0;
+    size_t pendingBlanks = 0;
+    for (const char c : in) {
+        if (c == '.') {
+            if (dots++ >= 3)
+                continue;
+        } else {
+            dots = 0;
+        }
+        if (c == ' ') {
+            ++pendingBlanks;
+            continue;
+        }
+        if (!isMark(c))
+            out.append(pendingBlanks, ' ');
+        pendingBlanks = 0;
+        out.push_back(c);
+    }
+    out.append(pendingBlanks, ' ');
+
+    // Space insertion, in place from the back so each byte moves once.
+    size_t inserts = 0;
+    for (size_t i = 0; i + 1 < out.size(); ++i) {
+        const char next = out[i + 1];
+        if (isMark(out[i]) && next != ' ' && next != '|' && !isMark(next))
+            ++inserts;
+    }
+    if (inserts == 0)
+        return;
+    const size_t oldSize = out.size();
+    out.resize(oldSize + inserts);
+    size_t write = out.size();
+    for (size_t i = oldSize; i-- > 0;) {
+        const char c = out[i];
+        if (i + 1 < oldSize) {
+            const char next = out[i + 1 + inserts];
+            if (isMark(c) && next != ' ' && next != '|' && !isMark(next)) {
+                out[--write] = ' ';
+                --inserts;
+            }
+        }
+        out[--write] = c;
+    }
+}
+
+bool isY(char c) {
+    return c == 'Y' || c == 'y';
+}
+bool isC(char c) {
+    return c == 'C' || c == 'c';
+}
+bool isI(char c) {
+    return c == 'I' || c == 'i';
+}
+
+// Stage 3: the copy scan that drops or rewrites "/" markers and style and colour tags.
+void copyScan(std::string_view text, const OpcjeKorekty& opcje, std::string& out) {
+    const size_t n = text.size();
+    bool allItalic = false;
+    size_t i = 0; // zero-based position
+    // A "/" that rule 3 drops right after an italic tag is skipped here; positions after it
+    // are unaffected because no rule looks back across a tag.
+    while (i < n) {
+        const char c = text[i];
+        if (opcje.slesz && c == '/' && (i == 0 || text[i - 1] == '|' || i + 1 == n)) {
+            ++i;
+            if (i < n && text[i] == '/')
+                out.push_back(' ');
+            continue;
+        }
+        if (c == '{') {
+            if (i + 4 >= n) { // fewer than five characters from "{" to the end
+                out.push_back('{');
+                ++i;
+                continue;
+            }
+            const bool styleTag = isY(text[i + 1]) && text[i + 2] == ':';
+            const bool colourTag = isC(text[i + 1]) && text[i + 2] == ':';
+            const bool italicHere = opcje.zamiana && styleTag && isI(text[i + 3]) &&
+                                    (i == 0 || text[i - 1] == '|' || n == i + 5);
+            const bool removed =
+                italicHere || (opcje.kroj && styleTag) || (opcje.kolory && colourTag);
+            if (removed) {
+                const size_t close = text.find('}', i + 1);
+                if (close == std::string_view::npos) {
+                    // An unterminated tag: the rest of the text is kept as it stands.
+                    out.append(text.substr(i));
+                    return;
+                }
+                if (italicHere) {
+                    if (!allItalic && !opcje.slesz)
+                        out.push_back('/');
+                    if (text[i + 1] == 'Y')
+                        allItalic = true;
+                }
+                i = close + 1;
+                if (italicHere && i < n && text[i] == '/')
+                    ++i;
+                continue;
+            }
+        }
+        out.push_back(c);
+        if (c == '|' && allItalic && !opcje.slesz && !(i + 1 < n && text[i + 1] == '/'))
+            out.push_back('/');
+        ++i;
+    }
+}
+
+} // namespace
+
+void PoprawTekstLinii(std::string_view tekst, const OpcjeKorekty& opcje, std::string& wyjscie) {
+    if (tekst.empty())
+        return;
+    thread_local std::string cleaned;
+    thread_local std::string punctuated;
+    cleanUpSeparators(tekst, cleaned);
+    std::string_view text = cleaned;
+    if (opcje.interpunkcja && !cleaned.empty()) {
+        fixPunctuation(cleaned, punctuated);
+        text = punctuated;
+    }
+    copyScan(text, opcje, wyjscie);
+}
+
+} // namespace trelomat

@@ -1,0 +1,53 @@
+#include "core/errors.h"
+
+#include <cerrno>
+
+namespace trelomat {
+
+std::string ioErrorMessage(int code) {
+    switch (code) {
+    case kFileNotFound:
+        return "File not found";
+    case kInvalidFilename:
+        return "Invalid filename";
+    case kTooManyOpenFiles:
+        return "Too many open files";
+    case kFileAccessDenied:
+        return "File access denied";
+    case kReadBeyondEnd:
+        return "Read beyond end of file";
+    case kDiskFull:
+        return "Disk full";
+    case kInvalidNumericInput:
+        return "Invalid numeric input";
+    default:
+        return "I/O error " + std::to_string(code);
+    }
+}
+
+int ioErrorCodeFromErrno(int errnoValue) {
+    switch (errnoValue) {
+    case ENOENT:
+        return kFileNotFound;
+    case EMFILE:
+    case ENFILE:
+        return kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return kFileAccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+        return kDiskFull;
+    default:
+        return errnoValue;
+    }
+}
+
+IoError::IoError(int code) : std::runtime_error(ioErrorMessage(code)), code_(code) {}
+
+void IoError::fromErrno() {
+    throw IoError(ioErrorCodeFromErrno(errno));
+}
+
+} // namespace trelomat

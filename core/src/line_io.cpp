@@ -1,0 +1,101 @@
+#include "core/line_io.h"
+
+#include "core/errors.h"
+
+#include <cstring>
+
+namespace trelomat {
+
+LineReader::LineReader(FileSystem& fs, int fd, size_t bufferSize)
+    : fs_(fs), fd_(fd), buffer_(bufferSize) {}
+
+bool LineReader::fill() {
+    if (eof_)
+        return false;
+    const ssize_t n = fs_.read(fd_, buffer_.data(), buffer_.size());
+    if (n < 0)
+        IoError::fromErrno();
+    if (n == 0) {
+        eof_ = true;
+        return false;
+    }
+    begin_ = 0;
+    end_ = static_cast<size_t>(n);
+    return true;
+}
+
+namespace {
+
+// Appends bytes to a line, leaving out every CR.
+void appendWithoutCr(std::string& line, const char* data, size_t size) {
+    const char* const stop = data + size;
+    while (data < stop) {
+        const void* cr = std::memchr(data, '\r', static_cast<size_t>(stop - data));
+        const char* segmentEnd = cr ? static_cast<const char*>(cr) : stop;
+        line.append(data, static_cast<size_t>(segmentEnd - data));
+        data = segmentEnd + (cr ? 1 : 0);
+    }
+}
+
+} // namespace
+
+bool LineReader::next(std::string& line) {
+    line.clear();
+    bool any = false;
+    for (;;) {
+        if (begin_ == end_ && !fill())
+            return any;
+        any = true;
+        const char* start = buffer_.data() + begin_;
+        const size_t available = end_ - begin_;
+        const void* lf = std::memchr(start, '\n', available);
+        if (lf) {
+            const size_t length = static_cast<size_t>(static_cast<const char*>(lf) - start);
+            appendWithoutCr(line, start, length);
+            begin_ += length + 1;
+            return true;
+        }
+        appendWithoutCr(line, start, available);
+        begin_ = end_;
+    }
+}
+
+void writeAll(FileSystem& fs, int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = fs.write(fd, data, size);
+        if (n < 0)
+            IoError::fromErrno();
+        if (n == 0)
+            throw IoError(kDiskFull);
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+}
+
+LineWriter::LineWriter(FileSystem& fs, int fd, size_t bufferSize)
+    : fs_(fs), fd_(fd), buffer_(bufferSize) {}
+
+void LineWriter::append(std::string_view bytes) {
+    if (used_ + bytes.size() > buffer_.size()) {
+        flush();
+        if (bytes.size() > buffer_.size()) {
+            writeAll(fs_, fd_, bytes.data(), bytes.size());
+            return;
+        }
+    }
+    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+}
+
+void LineWriter::writeLine(std::string_view line) {
+    append(line);
+    append("\r\n");
+}
+
+void LineWriter::flush() {
+    const size_t size = used_;
+    used_ = 0;
+    writeAll(fs_, fd_, buffer_.data(), size);
+}
+
+} // namespace trelomat

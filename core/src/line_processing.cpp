@@ -1,0 +1,24 @@
+#include "core/line_processing.h"
+
+#include "core/frame_rate_header.h"
+#include "core/split.h"
+
+namespace trelomat {
+
+void przetworzLinie(std::string_view linia, const UstawieniaLinii& ustawienia,
+                    std::string& wyjscie) {
+    wyjscie.clear();
+    const auto [prefiks, tekst] = PodzielLinie(linia);
+    if (ustawienia.format)
+        konwertujCzasDo(prefiks, ustawienia.zrodlo, ustawienia.cel, ustawienia.fps, wyjscie);
+    else
+        wyjscie.append(prefiks);
+    // The punctuation fix would turn "23.976" into "23. 976" and break the header for players.
+    if (frameRateHeader(prefiks, tekst)) {
+        wyjscie.append(tekst);
+        return;
+    }
+    PoprawTekstLinii(tekst, ustawienia.opcje, wyjscie);
+}
+
+} // namespace trelomat

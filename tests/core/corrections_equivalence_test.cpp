@@ -1,0 +1,47 @@
+#include "core/corrections.h"
+#include "core/corrections_reference.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace trelomat;
+
+namespace {
+
+std::string randomLine(std::mt19937& rng) {
+    static const std::string alphabet = " |/{}yYcCiI:.,?!a";
+    static const std::vector<std::string> tags = {"{y:i}", "{Y:i}", "{y:b}", "{c:$00ff00}"};
+    std::uniform_int_distribution<int> length(0, 24);
+    std::uniform_int_distribution<size_t> pick(0, alphabet.size() + tags.size() - 1);
+    std::string line;
+    for (int n = length(rng); n > 0; --n) {
+        const size_t k = pick(rng);
+        line += k < alphabet.size() ? std::string(1, alphabet[k]) : tags[k - alphabet.size()];
+    }
+    return line;
+}
+
+} // namespace
+
+TEST(PoprawTekstLinii, AgreesWithTheRuleByRuleDefinition) {
+    std::mt19937 rng(20261212);
+    for (int set = 0; set < 32; ++set) {
+        const OpcjeKorekty options{.kolory = (set & 1) != 0,
+                                   .kroj = (set & 2) != 0,
+                                   .slesz = (set & 4) != 0,
+                                   .zamiana = (set & 8) != 0,
+                                   .interpunkcja = (set & 16) != 0};
+        int failures = 0;
+        for (int n = 0; n < 6000 && failures < 5; ++n) {
+            const std::string line = randomLine(rng);
+            std::string fast = "[1][2]";
+            PoprawTekstLinii(line, options, fast);
+            const std::string expected = "[1][2]" + referenceCorrections(line, options);
+            if (fast != expected) {
+                ++failures;
+                ADD_FAILURE() << "option set " << set << ", line '" << line << "': got '" << fast
+                              << "', defined '" << expected << "'";
+            }
+        }
+    }
+}

@@ -1,0 +1,115 @@
+#include "core/corrections.h"
+
+#include <gtest/gtest.h>
+
+using namespace trelomat;
+
+namespace {
+
+struct Case {
+    std::string in;
+    std::string out;
+};
+
+std::string corrected(const std::string& text, const OpcjeKorekty& options = {}) {
+    std::string out = "{1}{2}";
+    PoprawTekstLinii(text, options, out);
+    EXPECT_EQ(out.substr(0, 6), "{1}{2}") << "the prefix must stay in front";
+    return out.substr(6);
+}
+
+void expectAll(const std::vector<Case>& cases, const OpcjeKorekty& options = {}) {
+    for (const auto& c : cases)
+        EXPECT_EQ(corrected(c.in, options), c.out) << "input '" << c.in << "'";
+}
+
+} // namespace
+
+TEST(PoprawTekstLinii, CleansUpSeparatorsAndBlanks) {
+    expectAll({
+        {"  Hello||world  ", "Hello|world"},
+        {"|| a |  b ||", "a|b"},
+        {"| |", ""},
+        {"a| |b", "a||b"},
+        {"", ""},
+        {"   ", ""},
+        {"a  b   c", "a b c"},
+    });
+}
+
+TEST(PoprawTekstLinii, FixesPunctuation) {
+    expectAll({
+        {"Co ?Nie !Tak ,a .b", "Co? Nie! Tak, a. b"},
+        {"a,b,c,d,e,f", "a, b, c, d, e, f"},
+        {"Hm...tak?!Nie", "Hm... tak?! Nie"},
+        {"Czekaj......dobrze", "Czekaj... dobrze"},
+        {"To.....", "To..."},
+        {"3.5 mln", "3. 5 mln"},
+        {"Koniec.", "Koniec."},
+        {"a.|b", "a.|b"},
+    });
+    OpcjeKorekty off;
+    off.interpunkcja = false;
+    expectAll({{"Co ?Nie", "Co ?Nie"}, {"To.....", "To....."}}, off);
+}
+
+TEST(PoprawTekstLinii, ReplacesAndRemovesStyleTags) {
+    expectAll({
+        {"{y:i}Ala ma kota", "/Ala ma kota"},
+        {"{y:i}/Ala", "/Ala"},
+        {"{y:i}Ala|ma kota", "/Ala|ma kota"},
+        {"{Y:i}Ala|ma kota", "/Ala|/ma kota"},
+        {"{Y:i}a|b|/c", "/a|/b|/c"},
+        {"{Y:i}Ala|{y:i}ma", "/Ala|/ma"},
+        {"Ala|{y:i}ma", "Ala|/ma"},
+        {"{y:ib}Ala", "/Ala"},
+        {"abc{y:i}", "abc/"},
+        {"Ala {y:i}ma", "Ala ma"},
+        {"Ala {y:b} ma", "Ala  ma"},
+    });
+}
+
+TEST(PoprawTekstLinii, HonoursEachSwitch) {
+    OpcjeKorekty noStyle;
+    noStyle.kroj = false;
+    expectAll({{"Ala {y:i}ma", "Ala {y:i}ma"}}, noStyle);
+
+    OpcjeKorekty noReplace;
+    noReplace.zamiana = false;
+    expectAll({{"{y:i}Ala", "Ala"}, {"{Y:i}Ala|ma", "Ala|ma"}}, noReplace);
+
+    OpcjeKorekty neither = noReplace;
+    neither.kroj = false;
+    expectAll({{"{y:i}Ala", "{y:i}Ala"}}, neither);
+
+    OpcjeKorekty slashes;
+    slashes.slesz = true;
+    expectAll(
+        {
+            {"{y:i}Ala", "Ala"},
+            {"{Y:i}Ala|ma", "Ala|ma"},
+            {"/Ala|/ma kota", "Ala|ma kota"},
+            {"{y:i}/Ala|/ma", "Ala|ma"},
+            {"Ala/ma/", "Ala/ma"},
+            {"a/b", "a/b"},
+            {"//Ala", " /Ala"},
+        },
+        slashes);
+    expectAll({{"/Ala|/ma kota", "/Ala|/ma kota"}});
+}
+
+TEST(PoprawTekstLinii, RemovesColourTags) {
+    expectAll({{"{c:$0000ff}Ala|{C:$00ff00}kot", "Ala|kot"}, {"ab{c:", "ab{c:"}});
+    OpcjeKorekty keepColours;
+    keepColours.kolory = false;
+    expectAll({{"{c:$0000ff}Ala", "{c:$0000ff}Ala"}}, keepColours);
+}
+
+TEST(PoprawTekstLinii, KeepsTheRestOfAnUnterminatedTag) {
+    expectAll({
+        {"Ala {y:i ma kota", "Ala {y:i ma kota"},
+        {"{y:iAla|ma", "{y:iAla|ma"},
+        {"a{c:$ff ma|b", "a{c:$ff ma|b"},
+        {"{y:b}x {y:i", "x {y:i"},
+    });
+}

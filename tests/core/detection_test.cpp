@@ -1,0 +1,71 @@
+#include "core/detection.h"
+#include "support/temp_dir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace trelomat;
+using testing_support::TempDir;
+
+TEST(Detection, FirstLineDecides) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"{1}{50}Tekst\n", "/mDVD/"},
+        {"[0][25]Tekst\n", "/MPL2/"},
+        {"00:01:02:Tekst\n", "/TMP/"},
+        {"0:01:02:Tekst\n", "/TMP/"},
+        {"{1}", "/mDVD/"},
+        {"{12", "/mDVD/"},
+        {"[5]", "/MPL2/"},
+        {"12:", "/TMP/"},
+        {"1:2", "/TMP/"},
+        {"{}", ""},
+        {"[]", ""},
+        {"{a}{1}", ""},
+        {"[1}", ""},
+        {"123", ""},
+        {"1::", ""},
+        {" {1}{2}x", ""},
+        {"\xEF\xBB\xBF{1}{2}x", ""},
+        {"", ""},
+        {"\n{1}{2}x\n", ""},
+        {"{1}{2}x\r\n[1][2]y\nrubbish", "/mDVD/"},
+        {"{1}{2}x\r\n", "/mDVD/"},
+        {"{1\r}", "/mDVD/"},
+        {"{\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r"
+         "\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r12",
+         "/mDVD/"},
+        {"{1\n}", ""},
+        {"1\x1a:", ""},
+    };
+    TempDir dir;
+    for (const auto& [bytes, expected] : cases)
+        EXPECT_EQ(Czynapisy(dir.write("f.txt", bytes)), expected)
+            << "first bytes '" << bytes << "'";
+}
+
+TEST(Detection, WhatCannotBeOpenedIsNoSubtitleFile) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "folder.txt");
+    EXPECT_EQ(Czynapisy(dir.path() / "folder.txt"), "");
+    EXPECT_EQ(Czynapisy(dir.path() / "missing.txt"), "");
+
+    // A FIFO would block an ordinary open; detection must return at once.
+    const auto fifo = dir.path() / "pipe.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EQ(Czynapisy(fifo), "");
+
+    if (::geteuid() != 0) { // root reads anything
+        const auto locked = dir.write("locked.txt", "{1}{2}x");
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        EXPECT_EQ(Czynapisy(locked), "");
+    }
+}
+
+TEST(Detection, FollowsSymbolicLinksToFiles) {
+    TempDir dir;
+    const auto target = dir.write("real.txt", "[1][2]x");
+    std::filesystem::create_symlink(target, dir.path() / "link.txt");
+    EXPECT_EQ(Czynapisy(dir.path() / "link.txt"), "/MPL2/");
+}

@@ -1,0 +1,137 @@
+#include "core/errors.h"
+#include "core/line_io.h"
+#include "support/temp_dir.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace trelomat;
+using testing_support::TempDir;
+
+namespace {
+
+std::vector<std::string> readLines(const std::string& bytes, size_t bufferSize) {
+    TempDir dir;
+    const auto path = dir.write("f.txt", bytes);
+    FileHandle file(FileSystem::real(), ::open(path.c_str(), O_RDONLY));
+    LineReader reader(FileSystem::real(), file.get(), bufferSize);
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.next(line))
+        lines.push_back(line);
+    return lines;
+}
+
+struct ReaderCase {
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+} // namespace
+
+TEST(LineReader, SplitsAtLfAndDropsEveryCr) {
+    const std::vector<ReaderCase> cases = {
+        {"", {}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"\n\n", {"", ""}},
+        {"a\r\r\nb", {"a", "b"}},
+        {"x\ry\rz\n", {"xyz"}},
+        {"\r", {""}},
+        {"a\x1a"
+         "b\nc\x1a",
+         {"a\x1a"
+          "b",
+          "c\x1a"}},
+        {std::string("n\0ul\n", 5), {std::string("n\0ul", 4)}},
+    };
+    // Tiny buffers make lines, CRs and LFs straddle buffer ends.
+    for (const size_t bufferSize : {1u, 2u, 3u, 7u, 65536u})
+        for (const auto& c : cases)
+            EXPECT_EQ(readLines(c.bytes, bufferSize), c.lines)
+                << "buffer " << bufferSize << ", input '" << c.bytes << "'";
+}
+
+TEST(LineReader, ReadsAHugeLineWhole) {
+    const std::string huge(3'000'000, 'x');
+    const auto lines = readLines(huge + "\r\nend", 65536);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], huge);
+    EXPECT_EQ(lines[1], "end");
+}
+
+TEST(LineWriter, EndsEveryLineWithCrLf) {
+    TempDir dir;
+    const auto path = dir.path() / "out.txt";
+    {
+        FileHandle file(FileSystem::real(), ::open(path.c_str(), O_WRONLY | O_CREAT, 0644));
+        LineWriter writer(FileSystem::real(), file.get(), 4);
+        writer.writeLine("abc");
+        writer.writeLine("");
+        writer.writeLine("a longer line than the buffer");
+        writer.flush();
+    }
+    EXPECT_EQ(testing_support::readBytes(path), "abc\r\n\r\na longer line than the buffer\r\n");
+}
+
+namespace {
+
+// A file system whose writes store at most `limit` bytes in all, then report a full disk.
+class FillingFileSystem final : public FileSystem {
+public:
+    explicit FillingFileSystem(size_t limit) : left_(limit) {}
+    ssize_t write(int fd, const void* buffer, size_t size) override {
+        if (left_ == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const size_t n = std::min(size, left_);
+        left_ -= n;
+        return FileSystem::write(fd, buffer, n);
+    }
+
+private:
+    size_t left_;
+};
+
+} // namespace
+
+TEST(LineWriter, AShortWriteIsDiskFull) {
+    TempDir dir;
+    const auto path = dir.path() / "out.txt";
+    FileHandle file(FileSystem::real(), ::open(path.c_str(), O_WRONLY | O_CREAT, 0644));
+    FillingFileSystem fs(5);
+    LineWriter writer(fs, file.get());
+    writer.writeLine("0123456789");
+    try {
+        writer.flush();
+        FAIL() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), kDiskFull);
+        EXPECT_STREQ(e.what(), "Disk full");
+    }
+}
+
+TEST(IoError, MessagesAndErrnoMapping) {
+    EXPECT_EQ(ioErrorMessage(2), "File not found");
+    EXPECT_EQ(ioErrorMessage(3), "Invalid filename");
+    EXPECT_EQ(ioErrorMessage(4), "Too many open files");
+    EXPECT_EQ(ioErrorMessage(5), "File access denied");
+    EXPECT_EQ(ioErrorMessage(100), "Read beyond end of file");
+    EXPECT_EQ(ioErrorMessage(101), "Disk full");
+    EXPECT_EQ(ioErrorMessage(106), "Invalid numeric input");
+    EXPECT_EQ(ioErrorMessage(32), "I/O error 32");
+
+    EXPECT_EQ(ioErrorCodeFromErrno(ENOENT), 2);
+    EXPECT_EQ(ioErrorCodeFromErrno(EMFILE), 4);
+    EXPECT_EQ(ioErrorCodeFromErrno(ENFILE), 4);
+    EXPECT_EQ(ioErrorCodeFromErrno(EACCES), 5);
+    EXPECT_EQ(ioErrorCodeFromErrno(EPERM), 5);
+    EXPECT_EQ(ioErrorCodeFromErrno(EROFS), 5);
+    EXPECT_EQ(ioErrorCodeFromErrno(ENOSPC), 101);
+    EXPECT_EQ(ioErrorCodeFromErrno(EDQUOT), 101);
+    EXPECT_EQ(ioErrorCodeFromErrno(EIO), EIO);
+}

@@ -1,0 +1,55 @@
+#include "core/frame_rate_header.h"
+#include "core/line_processing.h"
+
+#include <gtest/gtest.h>
+
+using namespace trelomat;
+
+namespace {
+
+std::string processed(const std::string& line, const UstawieniaLinii& settings) {
+    std::string out = "left over from the previous line";
+    przetworzLinie(line, settings, out);
+    return out;
+}
+
+} // namespace
+
+TEST(FrameRateHeader, RecognisesOnlyARateAfterTheHeaderPrefix) {
+    EXPECT_EQ(frameRateHeader("{1}{1}23.976"), 23.976L);
+    EXPECT_EQ(frameRateHeader("{0}{0}25"), 25.0L);
+    EXPECT_EQ(frameRateHeader("{1}{1}29,97"), 29.97L);
+    for (const char* line : {"{1}{1}23.", "{1}{1}.976", "{1}{1}23.9.7", "{1}{1}23 fps",
+                             "{1}{2}23.976", "{1}{1}", "[1][1]25", "{01}{1}25", "{1}{1} 25"})
+        EXPECT_FALSE(frameRateHeader(line)) << line;
+}
+
+TEST(PrzetworzLinie, SplitsConvertsAndCorrects) {
+    UstawieniaLinii settings;
+    EXPECT_EQ(processed("{100}{200}{y:i}Co ?Nie", settings), "{100}{200}/Co? Nie");
+    EXPECT_EQ(processed("00:01:02:a,b", settings), "00:01:02:a, b");
+    EXPECT_EQ(processed("{10}{20}", settings), "{10}{20}");
+    EXPECT_EQ(processed("Bez dwukropka , ani nawiasu", settings), "Bez dwukropka , ani nawiasu");
+
+    settings.format = true;
+    settings.zrodlo = 'M';
+    settings.cel = kCelMDVD;
+    settings.fps = 25;
+    EXPECT_EQ(processed("[5][47]  Ala", settings), "{12}{117}Ala");
+    settings.opcje = {
+        .kolory = false, .kroj = false, .slesz = false, .zamiana = false, .interpunkcja = false};
+    EXPECT_EQ(processed("[5][47] |Ala||ma  {y:i}", settings), "{12}{117}Ala|ma {y:i}");
+}
+
+TEST(PrzetworzLinie, KeepsAFrameRateHeaderByteForByte) {
+    UstawieniaLinii settings;
+    EXPECT_EQ(processed("{1}{1}23.976", settings), "{1}{1}23.976");
+    EXPECT_EQ(processed("{0}{0}29,97", settings), "{0}{0}29,97");
+    EXPECT_EQ(processed("{1}{1}23.976 fps", settings), "{1}{1}23. 976 fps");
+
+    settings.format = true;
+    settings.zrodlo = 'm';
+    settings.cel = kCelMPL2;
+    settings.fps = 23.976L;
+    EXPECT_EQ(processed("{1}{1}23.976", settings), "[0][0]23.976");
+}

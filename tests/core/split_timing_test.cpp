@@ -1,0 +1,102 @@
+#include "core/split.h"
+#include "core/timing.h"
+
+#include <gtest/gtest.h>
+
+using namespace trelomat;
+
+TEST(PodzielLinie, CutsPrefixFromText) {
+    struct Case {
+        std::string line, prefix, text;
+    };
+    const std::vector<Case> cases = {
+        {"{100}{200}{y:i}Tekst", "{100}{200}", "{y:i}Tekst"},
+        {"[15][38]Tekst", "[15][38]", "Tekst"},
+        {"00:01:02:Tekst", "00:01:02:", "Tekst"},
+        {"0:01:02:Tekst", "0:01:02:", "Tekst"},
+        {"00:01:02 Tekst", "00:01:02 ", "Tekst"},
+        {"{1}{2}", "{1}{2}", ""},
+        {"[123]Tekst [muzyka]", "[123]Tekst [muzyka]", ""},
+        {"[123]Tekst [muzyka] dalej", "[123]Tekst [muzyka]", " dalej"},
+        {"{a}{b}}c", "{a}{b}", "}c"},
+        {"x:ab", "x:ab", ""},
+        // Outside the limits: the whole line is its prefix, so nothing is lost or changed.
+        {"{1}Tekst", "{1}Tekst", ""},
+        {"[1][2", "[1][2", ""},
+        {"    ", "    ", ""},
+        {"Bez dwukropka", "Bez dwukropka", ""},
+    };
+    for (const auto& c : cases) {
+        const auto [prefix, text] = PodzielLinie(c.line);
+        EXPECT_EQ(prefix, c.prefix) << c.line;
+        EXPECT_EQ(text, c.text) << c.line;
+    }
+}
+
+TEST(DomyslneFps, IsTheTableOfTheFpsChoice) {
+    EXPECT_EQ(DomyslneFps.size(), 7u);
+    EXPECT_EQ(DomyslneFps[0], 12.0L);
+    EXPECT_EQ(DomyslneFps[1], 14.998L);
+    EXPECT_EQ(DomyslneFps[2], 23.976L);
+    EXPECT_EQ(DomyslneFps[4], 25.0L);
+    EXPECT_EQ(DomyslneFps[5], 29.97L);
+    EXPECT_EQ(DomyslneFps[6], 30.0L);
+}
+
+TEST(KonwertujCzas, ConvertsBetweenBracketFormats) {
+    struct Case {
+        std::string prefix;
+        char source;
+        int target;
+        Fps fps;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"[15][38]", 'M', kCelMDVD, 23.976L, "{36}{91}"},
+        {"{36}{91}", 'm', kCelMPL2, 23.976L, "[15][38]"},
+        {"[1][3]", 'M', kCelMDVD, 25, "{2}{8}"},
+        {"[5][47]", 'M', kCelMDVD, 25, "{12}{117}"},
+        {"[81][0]", 'M', kCelMDVD, 25, "{203}{0}"},
+        {"{100}{250}", 'm', kCelMPL2, 25, "[40][100]"},
+        {"[][5]", 'M', kCelMDVD, 25, "{0}{12}"},
+        {"[0015][0038]", 'M', kCelMDVD, 23.976L, "{36}{91}"},
+        {"{1}{2}", 'm', kCelMPL2, 25, "[0][1]"},
+        // Extended precision with ties to even: exact halves go to the even neighbour.
+        {"[5][15]", 'M', kCelMDVD, 1, "{0}{2}"},
+        {"[25][35]", 'M', kCelMDVD, 1, "{2}{4}"},
+        {"[10][30]", 'M', kCelMDVD, 2.5L, "{2}{8}"},
+        {"[2147483647][0]", 'M', kCelMDVD, 10, "{2147483647}{0}"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KonwertujCzas(c.prefix, c.source, c.target, c.fps), c.expected)
+            << c.prefix << " at " << static_cast<double>(c.fps);
+}
+
+TEST(KonwertujCzas, LeavesEveryOtherPrefixByteForByte) {
+    struct Case {
+        std::string prefix;
+        char source;
+        int target;
+    };
+    const std::vector<Case> cases = {
+        {"[0015][0038]", 'M', kCelMPL2},        // target equals the source
+        {"{0015}{0038}", 'm', kCelMDVD},        // target equals the source
+        {"00:01:02:", 'T', kCelMDVD},           // TMPlayer is never converted
+        {"00:01:02:", 'T', kCelMPL2},           //
+        {"{1}{2}", 'M', kCelMDVD},              // a MicroDVD line in an MPL2 file
+        {"[1][2]", 'm', kCelMPL2},              // and the other way round
+        {"[1a][2]", 'M', kCelMDVD},             // a non-digit inside a group
+        {"[1] [2]", 'M', kCelMDVD},             // groups not adjacent
+        {"[123]Tekst [muzyka]", 'M', kCelMDVD}, // the second group lies further on
+        {"[2147483648][1]", 'M', kCelMDVD},     // a value beyond 32 bits
+        {"[1][99999999999]", 'M', kCelMDVD},    //
+        {"[2147483647][1]", 'M', kCelMDVD},     // a result beyond 32 bits at 25 fps
+        {"[1][2", 'M', kCelMDVD},               // no closing bracket
+        {"[1]", 'M', kCelMDVD},                 // no second group
+        {"", 'M', kCelMDVD},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KonwertujCzas(c.prefix, c.source, c.target, 25), c.prefix) << c.prefix;
+    // A rate of 0 cannot convert frames (division by zero); the prefix stays.
+    EXPECT_EQ(KonwertujCzas("{10}{20}", 'm', kCelMPL2, 0), "{10}{20}");
+}
