@@ -1,0 +1,120 @@
+#include "ini_document.h"
+
+#include <algorithm>
+
+namespace trelomat {
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string_view leftTrimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    return text;
+}
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return lower(x) == lower(y); });
+}
+
+bool isComment(std::string_view line) {
+    return line.empty() || line.front() == ';' || line.front() == '#';
+}
+
+} // namespace
+
+IniDocument IniDocument::parse(std::string_view bytes) {
+    IniDocument document;
+    while (!bytes.empty()) {
+        const size_t end = bytes.find('\n');
+        std::string_view text = bytes.substr(0, end);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        if (text.ends_with('\r'))
+            text.remove_suffix(1);
+
+        const std::string_view content = trimmed(text);
+        if (!isComment(content) && content.front() == '[' && content.back() == ']') {
+            const auto name = trimmed(content.substr(1, content.size() - 2));
+            document.sections_.push_back(Section{std::string(name), {}});
+            continue;
+        }
+        const size_t equals = text.find('=');
+        const auto name = trimmed(text.substr(0, equals));
+        Line line{std::string(text), {}};
+        if (!isComment(content) && equals != std::string_view::npos && !name.empty())
+            line.name = name;
+        document.sections_.back().lines.push_back(std::move(line));
+    }
+    return document;
+}
+
+std::string IniDocument::serialize() const {
+    std::string out;
+    for (const auto& section : sections_) {
+        if (&section != &sections_.front())
+            out += "[" + section.name + "]\n";
+        for (const auto& line : section.lines)
+            out += line.text + "\n";
+    }
+    return out;
+}
+
+IniDocument::Section* IniDocument::find(std::string_view section) {
+    const auto it =
+        std::ranges::find_if(sections_.begin() + 1, sections_.end(),
+                             [&](const Section& s) { return sameName(s.name, section); });
+    return section.empty() ? &sections_.front() : it == sections_.end() ? nullptr : &*it;
+}
+
+const IniDocument::Section* IniDocument::find(std::string_view section) const {
+    return const_cast<IniDocument*>(this)->find(section);
+}
+
+bool IniDocument::hasSection(std::string_view section) const {
+    return find(section) != nullptr;
+}
+
+std::vector<std::pair<std::string, std::string>>
+IniDocument::values(std::string_view section) const {
+    std::vector<std::pair<std::string, std::string>> result;
+    if (const Section* s = find(section))
+        for (const auto& line : s->lines) {
+            const bool seen = std::ranges::any_of(
+                result, [&](const auto& value) { return sameName(value.first, line.name); });
+            if (!line.name.empty() && !seen)
+                result.emplace_back(
+                    line.name, std::string(leftTrimmed(line.text.substr(line.text.find('=') + 1))));
+        }
+    return result;
+}
+
+void IniDocument::set(std::string_view section, std::string_view name, std::string text) {
+    Section* s = find(section);
+    if (!s)
+        s = &sections_.emplace_back(Section{std::string(section), {}});
+    std::string lineText = std::string(name) + "=" + text;
+    const auto it =
+        std::ranges::find_if(s->lines, [&](const Line& line) { return sameName(line.name, name); });
+    if (it != s->lines.end()) {
+        it->text = std::move(lineText);
+        return;
+    }
+    // New values go after the last line that is not blank, so blank lines that end a section
+    // stay before the next section's header.
+    const auto end = std::ranges::find_if(s->lines.rbegin(), s->lines.rend(), [](const Line& l) {
+                         return !trimmed(l.text).empty();
+                     }).base();
+    s->lines.insert(end, Line{std::move(lineText), std::string(name)});
+}
+
+} // namespace trelomat

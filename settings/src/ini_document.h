@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace trelomat {
+
+// An INI file kept line by line, so a rewrite keeps comments, unknown lines and the order of
+// everything it does not change. Section and value names match in any letter case.
+class IniDocument {
+public:
+    static IniDocument parse(std::string_view bytes);
+    std::string serialize() const;
+
+    bool hasSection(std::string_view section) const;
+    // The section's values (name, text after "="), first occurrence of each name only.
+    std::vector<std::pair<std::string, std::string>> values(std::string_view section) const;
+    // Replaces the value's text, or appends the value to the section, creating the section.
+    void set(std::string_view section, std::string_view name, std::string text);
+
+private:
+    struct Line {
+        std::string text;
+        std::string name; // empty for lines that hold no value
+    };
+    struct Section {
+        std::string name;
+        std::vector<Line> lines;
+    };
+
+    Section* find(std::string_view section);
+    const Section* find(std::string_view section) const;
+
+    // The first section holds the lines before any header: the main group.
+    std::vector<Section> sections_{Section{}};
+};
+
+} // namespace trelomat

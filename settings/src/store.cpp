@@ -1,0 +1,203 @@
+#include "settings/store.h"
+
+#include "ini_document.h"
+#include "settings/errors.h"
+#include "value_codec.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace trelomat {
+namespace {
+
+constexpr std::string_view kNewFileHeader =
+    "; Trelomat settings. Values: name=dword:<decimal>, name=sz:<text>, name=hex:<bytes>\n";
+
+bool sameName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) ==
+               (y >= 'A' && y <= 'Z' ? y - 'A' + 'a' : y);
+    });
+}
+
+// Reads the whole file; returns 0, or the errno of the failed call.
+int readAll(FileSystem& fs, const std::filesystem::path& path, std::string& out) {
+    FileHandle file(fs, fs.open(path.c_str(), O_RDONLY));
+    if (!file)
+        return errno;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = fs.read(file.get(), buffer, sizeof buffer);
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return 0;
+        out.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+bool writeAll(FileSystem& fs, int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = fs.write(fd, bytes.data(), bytes.size());
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Writes a fresh file beside the target and renames it over the target, so the target holds
+// either its old or its new content at every instant.
+bool replaceAtomically(FileSystem& fs, const std::filesystem::path& target,
+                       std::string_view bytes) {
+    static std::atomic<unsigned> counter{0};
+    std::string temporary;
+    int fd = -1;
+    do {
+        temporary = target.string() + "." + std::to_string(::getpid()) + "." +
+                    std::to_string(counter.fetch_add(1));
+        fd = fs.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    } while (fd < 0 && errno == EEXIST);
+    if (fd < 0)
+        return false;
+    FileHandle file(fs, fd);
+    const bool written =
+        writeAll(fs, fd, bytes) && fs.fsync(fd) == 0 && fs.close(file.release()) == 0;
+    if (!written || fs.rename(temporary.c_str(), target.c_str()) != 0) {
+        fs.unlink(temporary.c_str());
+        return false;
+    }
+    // Make the rename itself durable; the new content is in place whatever this reports.
+    FileHandle directory(fs, fs.open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY));
+    if (directory)
+        fs.fsync(directory.get());
+    return true;
+}
+
+// A settings file that is a symbolic link (kept in a dotfiles repository) stays a link.
+std::filesystem::path resolvedTarget(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(file, error))
+        return file;
+    const auto target = std::filesystem::weakly_canonical(file, error);
+    return error ? file : target;
+}
+
+} // namespace
+
+std::int32_t StoredGroup::dword(std::string_view name) const {
+    const std::string* encoded = find(name);
+    if (!encoded)
+        throw SettingsError::missing(name);
+    const auto value = decodeValue(*encoded);
+    if (!value || !std::holds_alternative<std::int32_t>(*value))
+        throw SettingsError::wrongType(name);
+    return std::get<std::int32_t>(*value);
+}
+
+std::string StoredGroup::string(std::string_view name) const {
+    const std::string* encoded = find(name);
+    if (!encoded)
+        return {};
+    auto value = decodeValue(*encoded);
+    if (!value || !std::holds_alternative<std::string>(*value))
+        throw SettingsError::wrongType(name);
+    return std::get<std::string>(std::move(*value));
+}
+
+Binary StoredGroup::binary(std::string_view name) const {
+    const std::string* encoded = find(name);
+    if (!encoded)
+        throw SettingsError::missing(name);
+    auto value = decodeValue(*encoded);
+    if (!value || !std::holds_alternative<Binary>(*value))
+        throw SettingsError::wrongType(name);
+    return std::get<Binary>(std::move(*value));
+}
+
+const std::string* StoredGroup::find(std::string_view name) const {
+    const auto it = std::ranges::find_if(
+        encoded_, [&](const auto& value) { return sameName(value.first, name); });
+    return it == encoded_.end() ? nullptr : &it->second;
+}
+
+SettingsStore::SettingsStore(std::filesystem::path file, FileSystem& fs)
+    : file_(std::move(file)), fs_(fs) {}
+
+std::filesystem::path SettingsStore::defaultFile() {
+    std::filesystem::path base;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
+        base = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+            const passwd* user = ::getpwuid(::getuid());
+            home = user ? user->pw_dir : "/";
+        }
+        base = std::filesystem::path(home) / ".config";
+    }
+    return base / "Trelomat" / "Trelomat.ini";
+}
+
+bool SettingsStore::exists() const {
+    struct stat info {};
+    return fs_.stat(file_.c_str(), &info) == 0;
+}
+
+std::optional<StoredGroup> SettingsStore::readGroup(std::string_view group) const {
+    std::string bytes;
+    if (readAll(fs_, file_, bytes) != 0)
+        return std::nullopt;
+    const auto document = IniDocument::parse(bytes);
+    if (!document.hasSection(group))
+        return std::nullopt;
+    return StoredGroup(document.values(group));
+}
+
+bool SettingsStore::write(std::string_view group, const std::vector<NamedValue>& values,
+                          WriteMode mode) {
+    const auto failed = [&] {
+        return SettingsError::notWritten(values.empty() ? std::string_view() : values.front().name);
+    };
+    const auto target = resolvedTarget(file_);
+    std::error_code error;
+    std::filesystem::create_directories(target.parent_path(), error);
+    if (error)
+        throw failed();
+
+    // The lock file stays: removing it would let two writers lock different files.
+    const auto lockPath = target.string() + ".lock";
+    FileHandle lock(fs_, fs_.open(lockPath.c_str(), O_RDWR | O_CREAT, 0600));
+    if (!lock)
+        throw failed();
+    int locked;
+    do {
+        locked = ::flock(lock.get(), LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0)
+        throw failed();
+
+    std::string bytes;
+    const int readError = readAll(fs_, target, bytes);
+    if (readError != 0 && readError != ENOENT)
+        throw failed(); // rewriting a file we could not read would lose its other values
+    const bool present = readError == 0;
+    auto document = IniDocument::parse(present ? bytes : kNewFileHeader);
+    const bool groupExists = group.empty() ? present : document.hasSection(group);
+    if ((mode == WriteMode::ExistingGroup && !groupExists) ||
+        (mode == WriteMode::NewGroup && groupExists))
+        return false;
+    for (const auto& value : values)
+        document.set(group, value.name, encodeValue(value.value));
+    if (!replaceAtomically(fs_, target, document.serialize()))
+        throw failed();
+    return true;
+}
+
+} // namespace trelomat

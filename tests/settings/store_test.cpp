@@ -1,0 +1,238 @@
+#include "config_home.h"
+#include "settings/errors.h"
+#include "settings/store.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace trelomat;
+using testing_support::readBytes;
+
+namespace {
+
+using StoreTest = ConfigHome;
+
+std::string messageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const SettingsError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+// Lets the first `allowed` writes through, then fails every write as a full disk would.
+class DiskFullAfter final : public FileSystem {
+public:
+    explicit DiskFullAfter(int allowed) : allowed_(allowed) {}
+    ssize_t write(int fd, const void* buffer, size_t size) override {
+        if (allowed_-- > 0)
+            return FileSystem::write(fd, buffer, size < 5 ? size : 5);
+        errno = ENOSPC;
+        return -1;
+    }
+
+private:
+    int allowed_;
+};
+
+} // namespace
+
+TEST_F(StoreTest, LivesUnderXdgConfigHomeOrHomeConfig) {
+    EXPECT_EQ(SettingsStore::defaultFile(), home_.path() / "Trelomat" / "Trelomat.ini");
+    ::setenv("XDG_CONFIG_HOME", "relative/dir", 1);
+    const std::string home = std::getenv("HOME");
+    EXPECT_EQ(SettingsStore::defaultFile(),
+              std::filesystem::path(home) / ".config/Trelomat/Trelomat.ini");
+}
+
+TEST_F(StoreTest, WritesReadableTypedText) {
+    SettingsStore store(file());
+    store.write(kMainGroup,
+                {{"kolory", std::int32_t{1}},
+                 {"fps", std::int32_t{-1}},
+                 {"sciezka", std::string("/home/ola")}},
+                WriteMode::CreateGroup);
+    store.write("aktualizacja", {{"aktualizacja", Binary{0, 0, 0, 0, 0, 0xf9, 0xe5, 0x40}}},
+                WriteMode::CreateGroup);
+    EXPECT_EQ(content(), "; Trelomat settings. Values: name=dword:<decimal>, name=sz:<text>, "
+                         "name=hex:<bytes>\n"
+                         "kolory=dword:1\n"
+                         "fps=dword:-1\n"
+                         "sciezka=sz:/home/ola\n"
+                         "[aktualizacja]\n"
+                         "aktualizacja=hex:00,00,00,00,00,f9,e5,40\n");
+}
+
+TEST_F(StoreTest, EveryValueComesBackWithItsType) {
+    const std::vector<NamedValue> values = {
+        {"min", std::int32_t{INT32_MIN}},
+        {"max", std::int32_t{INT32_MAX}},
+        {"zero", std::int32_t{0}},
+        {"empty", std::string()},
+        {"utf8", std::string("/home/ola/Filmy/Żółw")},
+        {"cp1250", std::string("/mnt/\xaf\xf3\xb3w")},
+        {"escapes", std::string("a\\b\nc\rd\te\x7f \\x41 ")},
+        {"nul", std::string("a\0b", 3)},
+        {"bytes", Binary{0x00, 0xff, 0x10}},
+        {"nothing", Binary{}},
+    };
+    SettingsStore(file()).write("grupa", values, WriteMode::CreateGroup);
+    const auto group = SettingsStore(file()).readGroup("grupa");
+    ASSERT_TRUE(group);
+    for (const auto& [name, value] : values) {
+        if (const auto* number = std::get_if<std::int32_t>(&value))
+            EXPECT_EQ(group->dword(name), *number) << name;
+        else if (const auto* text = std::get_if<std::string>(&value))
+            EXPECT_EQ(group->string(name), *text) << name;
+        else
+            EXPECT_EQ(group->binary(name), std::get<Binary>(value)) << name;
+    }
+    // Each value stays on one line of the file.
+    EXPECT_EQ(std::ranges::count(content(), '\n'), 1 + 1 + values.size());
+}
+
+TEST_F(StoreTest, ReadingReportsMissingValuesAndOtherTypes) {
+    writeFile("a=sz:1\nb=dword:x\nc=1\nd=dword:4294967296\ne=hex:0\nf=sz:bad\\q\n"
+              "g=dword:4294967295\nh=hex:\n");
+    const auto group = SettingsStore(file()).readGroup(kMainGroup);
+    ASSERT_TRUE(group);
+    for (const char* name : {"a", "b", "c", "d"})
+        EXPECT_EQ(messageOf([&] { group->dword(name); }),
+                  std::string("Invalid data type for '") + name + "'");
+    EXPECT_EQ(messageOf([&] { group->binary("e"); }), "Invalid data type for 'e'");
+    EXPECT_EQ(messageOf([&] { group->string("f"); }), "Invalid data type for 'f'");
+    EXPECT_EQ(messageOf([&] { group->string("g"); }), "Invalid data type for 'g'");
+    EXPECT_EQ(group->dword("g"), -1) << "an unsigned DWORD written by hand";
+    EXPECT_EQ(group->binary("h"), Binary{});
+    EXPECT_EQ(messageOf([&] { group->dword("x"); }), "Failed to get data for 'x'");
+    EXPECT_EQ(messageOf([&] { group->binary("x"); }), "Failed to get data for 'x'");
+    EXPECT_EQ(group->string("x"), "") << "a missing string reads as empty";
+}
+
+TEST_F(StoreTest, AbsentFileOrGroupReadsAsNothing) {
+    SettingsStore store(file());
+    EXPECT_FALSE(store.exists());
+    EXPECT_FALSE(store.readGroup(kMainGroup));
+    writeFile("[aktualizacja]\n");
+    EXPECT_TRUE(store.exists());
+    EXPECT_TRUE(store.readGroup(kMainGroup)) << "the file itself is the main group";
+    EXPECT_TRUE(store.readGroup("AKTUALIZACJA"));
+    EXPECT_FALSE(store.readGroup("inna"));
+}
+
+TEST_F(StoreTest, HandEditsSurviveARewrite) {
+    writeFile("# moje\r\nKolory = dword:0\r\nobce=sz:zostaje\r\n\r\n[aktualizacja]\r\n"
+              "pomijaj=sz:Wersja 9\r\n\r\n[inna]\r\nx=dword:3\r\n");
+    SettingsStore store(file());
+    store.write(kMainGroup, {{"kolory", std::int32_t{1}}, {"kroj", std::int32_t{1}}},
+                WriteMode::CreateGroup);
+    EXPECT_EQ(content(), "# moje\nkolory=dword:1\nobce=sz:zostaje\nkroj=dword:1\n\n"
+                         "[aktualizacja]\npomijaj=sz:Wersja 9\n\n[inna]\nx=dword:3\n");
+}
+
+TEST_F(StoreTest, ModesDecideWhetherAGroupIsCreated) {
+    SettingsStore store(file());
+    EXPECT_FALSE(
+        store.write("aktualizacja", {{"pomijaj", std::string("x")}}, WriteMode::ExistingGroup));
+    EXPECT_FALSE(store.exists()) << "writing into an absent group creates nothing";
+    EXPECT_TRUE(store.write("aktualizacja", {{"pomijaj", std::string("a")}}, WriteMode::NewGroup));
+    EXPECT_FALSE(store.write("aktualizacja", {{"pomijaj", std::string("b")}}, WriteMode::NewGroup));
+    EXPECT_TRUE(
+        store.write("aktualizacja", {{"pomijaj", std::string("c")}}, WriteMode::ExistingGroup));
+    EXPECT_EQ(store.readGroup("aktualizacja")->string("pomijaj"), "c");
+    EXPECT_FALSE(store.write("inna", {{"x", std::int32_t{1}}}, WriteMode::ExistingGroup));
+}
+
+TEST_F(StoreTest, AFailedWriteNamesTheFirstValueAndKeepsTheOldFile) {
+    writeFile("kolory=dword:0\n");
+    const std::string before = content();
+    DiskFullAfter full(2);
+    SettingsStore store(file(), full);
+    EXPECT_EQ(messageOf([&] {
+                  store.write(kMainGroup, {{"kolory", std::int32_t{1}}, {"kroj", std::int32_t{1}}},
+                              WriteMode::CreateGroup);
+              }),
+              "Failed to set data for 'kolory'");
+    EXPECT_EQ(content(), before);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(file().parent_path()))
+        left.push_back(entry.path().filename());
+    std::ranges::sort(left);
+    EXPECT_EQ(left, (std::vector<std::string>{"Trelomat.ini", "Trelomat.ini.lock"}));
+}
+
+TEST_F(StoreTest, AnUnwritablePlaceFailsWithTheMessage) {
+    // A regular file where the settings directory belongs cannot be written through, even as root.
+    home_.write("Trelomat", "");
+    SettingsStore store(file());
+    EXPECT_EQ(messageOf([&] {
+                  store.write(kMainGroup, {{"kolory", std::int32_t{1}}}, WriteMode::CreateGroup);
+              }),
+              "Failed to set data for 'kolory'");
+    EXPECT_FALSE(store.exists());
+}
+
+TEST_F(StoreTest, ALinkedSettingsFileStaysALink) {
+    const auto real = home_.write("dotfiles/Trelomat.ini", "kolory=dword:0\n");
+    std::filesystem::create_directories(file().parent_path());
+    std::filesystem::create_symlink(real, file());
+    SettingsStore(file()).write(kMainGroup, {{"kolory", std::int32_t{1}}}, WriteMode::CreateGroup);
+    EXPECT_TRUE(std::filesystem::is_symlink(file()));
+    EXPECT_EQ(readBytes(real), "kolory=dword:1\n");
+}
+
+TEST_F(StoreTest, ConcurrentWritersLoseNothing) {
+    constexpr int kRounds = 40;
+    // Threads of one process, as the update worker and the window are.
+    {
+        std::vector<std::jthread> writers;
+        for (int t = 0; t < 4; ++t)
+            writers.emplace_back([&, t] {
+                SettingsStore store(file());
+                for (int i = 0; i < kRounds; ++i)
+                    store.write(
+                        t % 2 ? "aktualizacja" : std::string(kMainGroup),
+                        {{"t" + std::to_string(t) + "_" + std::to_string(i), std::int32_t{i}}},
+                        WriteMode::CreateGroup);
+            });
+    }
+    // Separate processes, as two running copies of the program are.
+    std::vector<pid_t> children;
+    for (int p = 0; p < 3; ++p) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SettingsStore store(file());
+            for (int i = 0; i < kRounds; ++i)
+                store.write(kMainGroup,
+                            {{"p" + std::to_string(p) + "_" + std::to_string(i), std::int32_t{i}}},
+                            WriteMode::CreateGroup);
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    SettingsStore store(file());
+    const auto main = store.readGroup(kMainGroup);
+    const auto update = store.readGroup("aktualizacja");
+    ASSERT_TRUE(main && update);
+    for (int i = 0; i < kRounds; ++i) {
+        const auto n = std::to_string(i);
+        EXPECT_EQ(main->dword("t0_" + n), i);
+        EXPECT_EQ(main->dword("t2_" + n), i);
+        EXPECT_EQ(update->dword("t1_" + n), i);
+        EXPECT_EQ(update->dword("t3_" + n), i);
+        for (int p = 0; p < 3; ++p)
+            EXPECT_EQ(main->dword("p" + std::to_string(p) + "_" + n), i);
+    }
+}

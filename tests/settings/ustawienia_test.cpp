@@ -1,0 +1,141 @@
+#include "config_home.h"
+#include "settings/errors.h"
+#include "settings/ustawienia.h"
+
+#include <gtest/gtest.h>
+
+using namespace trelomat;
+
+namespace {
+
+class UstawieniaTest : public ConfigHome {
+protected:
+    // The state a window has on its first start: layout defaults, centred, home directory.
+    static Ustawienia startowe() {
+        Ustawienia u;
+        u.top = 244;
+        u.left = 705;
+        u.sciezka = "/home/ola";
+        return u;
+    }
+
+    std::string loadError(Ustawienia& u) {
+        SettingsStore store(file());
+        try {
+            wczytajUstawienia(store, u);
+        } catch (const SettingsError& error) {
+            return error.what();
+        }
+        return "";
+    }
+};
+
+constexpr const char* kSaved = "kolory=dword:0\nkroj=dword:0\nzamiana=dword:0\nslesz=dword:1\n"
+                               "interpunkcja=dword:0\nformat=dword:1\nkopia=dword:1\nfps=dword:7\n"
+                               "typ=dword:-1\nwysokosc=dword:700\nszerokosc=dword:800\n"
+                               "top=dword:-30\nleft=dword:5000\nsciezka=sz:/mnt/filmy\n";
+
+bool operator==(const Ustawienia& a, const Ustawienia& b) {
+    return std::tie(a.kolory, a.kroj, a.zamiana, a.slesz, a.interpunkcja, a.format, a.kopia, a.fps,
+                    a.typ, a.wysokosc, a.szerokosc, a.top, a.left, a.sciezka) ==
+           std::tie(b.kolory, b.kroj, b.zamiana, b.slesz, b.interpunkcja, b.format, b.kopia, b.fps,
+                    b.typ, b.wysokosc, b.szerokosc, b.top, b.left, b.sciezka);
+}
+
+} // namespace
+
+TEST_F(UstawieniaTest, FirstStartSavesTheDefaultsInOrderAndReadsThemBack) {
+    Ustawienia u = startowe();
+    EXPECT_EQ(loadError(u), "");
+    EXPECT_TRUE(u == startowe());
+    EXPECT_EQ(content(), "; Trelomat settings. Values: name=dword:<decimal>, name=sz:<text>, "
+                         "name=hex:<bytes>\n"
+                         "kolory=dword:1\nkroj=dword:1\nzamiana=dword:1\nslesz=dword:0\n"
+                         "interpunkcja=dword:1\nformat=dword:0\nkopia=dword:0\nfps=dword:2\n"
+                         "typ=dword:0\nwysokosc=dword:592\nszerokosc=dword:496\ntop=dword:244\n"
+                         "left=dword:705\nsciezka=sz:/home/ola\n");
+}
+
+TEST_F(UstawieniaTest, LoadsStoredValuesAsTheyAre) {
+    writeFile(kSaved);
+    Ustawienia u = startowe();
+    EXPECT_EQ(loadError(u), "");
+    Ustawienia expected{false, false, false, true, false, true, true,
+                        7,     -1,    700,   800,  -30,   5000, "/mnt/filmy"};
+    EXPECT_TRUE(u == expected);
+}
+
+TEST_F(UstawieniaTest, AnyNonZeroNumberTicks) {
+    writeFile(std::string(kSaved).replace(0, 14, "kolory=dword:-5"));
+    Ustawienia u = startowe();
+    u.kolory = false;
+    EXPECT_EQ(loadError(u), "");
+    EXPECT_TRUE(u.kolory);
+}
+
+TEST_F(UstawieniaTest, SaveThenLoadRoundTrips) {
+    Ustawienia saved{false, true, false, true, false, true, false,
+                     6,     1,    451,   496,  0,     0,    std::string("/mnt/\xaf\xf3\xb3w")};
+    SettingsStore store(file());
+    zapiszUstawienia(store, saved);
+    Ustawienia loaded = startowe();
+    wczytajUstawienia(store, loaded);
+    EXPECT_TRUE(loaded == saved);
+}
+
+TEST_F(UstawieniaTest, ABadValueStopsTheLoadThereKeepingWhatWasRead) {
+    struct Case {
+        std::string from, to, error;
+    };
+    const std::vector<Case> cases = {
+        {"kolory=dword:0\n", "", "Failed to get data for 'kolory'"},
+        {"typ=dword:-1\n", "", "Failed to get data for 'typ'"},
+        {"typ=dword:-1\n", "typ=sz:MPL2\n", "Invalid data type for 'typ'"},
+        {"left=dword:5000\n", "left=hex:01,00,00,00\n", "Invalid data type for 'left'"},
+        {"sciezka=sz:/mnt/filmy\n", "sciezka=dword:1\n", "Invalid data type for 'sciezka'"},
+    };
+    for (const auto& c : cases) {
+        std::string saved = kSaved;
+        saved.replace(saved.find(c.from), c.from.size(), c.to);
+        writeFile(saved);
+        Ustawienia u = startowe();
+        EXPECT_EQ(loadError(u), c.error);
+        // Values before the failing one are read, the others keep the window's state.
+        const bool pastTyp = c.from.starts_with("left") || c.from.starts_with("sciezka");
+        EXPECT_EQ(u.kolory, c.from.starts_with("kolory")) << c.error;
+        EXPECT_EQ(u.fps, c.from.starts_with("kolory") ? 2 : 7) << c.error;
+        EXPECT_EQ(u.wysokosc, pastTyp ? 700 : 592) << c.error;
+        EXPECT_EQ(u.sciezka, "/home/ola") << c.error;
+    }
+}
+
+TEST_F(UstawieniaTest, AStoreWithOnlyTheUpdateGroupFailsAtTheFirstValue) {
+    writeFile("[aktualizacja]\naktualizacja=hex:00,00,00,00,00,00,00,00\npomijaj=sz:\n");
+    Ustawienia u = startowe();
+    EXPECT_EQ(loadError(u), "Failed to get data for 'kolory'");
+    EXPECT_TRUE(u == startowe());
+}
+
+TEST_F(UstawieniaTest, AMissingDirectoryReadsAsEmpty) {
+    std::string saved = kSaved;
+    saved.erase(saved.find("sciezka"));
+    writeFile(saved);
+    Ustawienia u = startowe();
+    EXPECT_EQ(loadError(u), "");
+    EXPECT_EQ(u.sciezka, "");
+}
+
+TEST_F(UstawieniaTest, SavingKeepsTheUpdateGroup) {
+    writeFile(std::string(kSaved) + "[aktualizacja]\npomijaj=sz:Wersja 2.0\n");
+    SettingsStore store(file());
+    zapiszUstawienia(store, startowe());
+    EXPECT_EQ(store.readGroup("aktualizacja")->string("pomijaj"), "Wersja 2.0");
+    EXPECT_EQ(store.readGroup(kMainGroup)->dword("left"), 705);
+}
+
+TEST_F(UstawieniaTest, AFirstStartThatCannotSaveReportsIt) {
+    home_.write("Trelomat", "not a directory");
+    Ustawienia u = startowe();
+    EXPECT_EQ(loadError(u), "Failed to set data for 'kolory'");
+    EXPECT_TRUE(u == startowe());
+}
