@@ -1,0 +1,109 @@
+#include "update/adres.h"
+#include "update/decyzja.h"
+#include "update/proxy.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+using namespace trelomat;
+
+TEST(Decyzja, DaysCountFrom30December1899) {
+    EXPECT_EQ(numerDnia(QDate(1899, 12, 30)), 0.0);
+    EXPECT_EQ(numerDnia(QDate(1900, 1, 1)), 2.0);
+    EXPECT_EQ(numerDnia(QDate(2024, 1, 1)), 45292.0);
+}
+
+TEST(Decyzja, AsksOncePerDay) {
+    const QDate today(2024, 5, 17);
+    const double day = numerDnia(today);
+    EXPECT_TRUE(sprawdzicDzis(std::nullopt, today)) << "no readable state";
+    EXPECT_TRUE(sprawdzicDzis(StanAktualizacji{}, today)) << "first time: day 0.0";
+    EXPECT_FALSE(sprawdzicDzis(StanAktualizacji{day, ""}, today));
+    EXPECT_TRUE(sprawdzicDzis(StanAktualizacji{day - 1, ""}, today));
+    EXPECT_TRUE(sprawdzicDzis(StanAktualizacji{day + 1, ""}, today)) << "clock set back";
+    EXPECT_TRUE(sprawdzicDzis(StanAktualizacji{day + 0.5, ""}, today));
+}
+
+TEST(Decyzja, TextIsWindows1250UpToTheFirstZeroByte) {
+    EXPECT_EQ(
+        tekstOgloszenia("Wersja 1.4\r\n\xa5\xb9\x8c\x9c\x8f\x9f\xaf\xbf\xa3\xb3\xca\xea\xc6\xe6"
+                        "\xd1\xf1\xd3\xf3 \x84\x94\x96"),
+        QString::fromUtf8("Wersja 1.4\r\nĄąŚśŹźŻżŁłĘęĆćŃńÓó „”–"));
+    EXPECT_EQ(tekstOgloszenia(QByteArrayView("Wersja 2\0reszta", 15)), u"Wersja 2");
+    EXPECT_EQ(tekstOgloszenia(QByteArrayView("\0Wersja 2", 9)), u"");
+    EXPECT_EQ(tekstOgloszenia(""), u"");
+}
+
+TEST(Decyzja, ShowsAnyLineButTheSkippedOneAndOurOwn) {
+    EXPECT_EQ(wersjaProgramu(), u"Wersja 1.3.2");
+    struct Case {
+        const char16_t* line;
+        const char16_t* skipped;
+        bool shown;
+    };
+    const Case cases[] = {
+        {u"Wersja 1.4.0", u"", true},
+        {u"Wersja 1.2.0", u"", true},
+        {u"Wersja 1.3.2", u"", false},
+        {u"Wersja 1.4.0", u"Wersja 1.4.0", false},
+        {u"Wersja 1.4.0", u"wersja 1.4.0", true},
+        {u"Wersja 1.4.1", u"Wersja 1.4.0", true},
+        {u"wersja 1.3.2", u"", true},
+        {u"<html><body>404 Not Found", u"", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pokazacNowaWersje(QString::fromUtf16(c.line), QString::fromUtf16(c.skipped)),
+                  c.shown)
+            << QString::fromUtf16(c.line).toStdString();
+}
+
+TEST(Adres, ComesFromTheEnvironmentElseTheBuild) {
+    ::setenv("TRELOMAT_UPDATE_URL", "http://127.0.0.1:8080/serwer//", 1);
+    EXPECT_EQ(adresOgloszenia(), QUrl("http://127.0.0.1:8080/serwer/soft/trelomat.txt"));
+    EXPECT_EQ(adresInstalatora(), QUrl("http://127.0.0.1:8080/serwer/soft/trelomat.exe"));
+    ::setenv("TRELOMAT_UPDATE_URL", "", 1);
+    EXPECT_EQ(bazaAktualizacji(), QStringLiteral(TRELOMAT_DEFAULT_UPDATE_URL));
+    ::unsetenv("TRELOMAT_UPDATE_URL");
+    EXPECT_EQ(adresOgloszenia().path(), u"/soft/trelomat.txt");
+}
+
+TEST(Proxy, ComesFromTheEnvironmentAsCurlReadsIt) {
+    struct Case {
+        const char* httpProxy;
+        const char* allProxy;
+        const char* noProxy;
+        const char* url;
+        QNetworkProxy expected;
+    };
+    for (const char* name : {"HTTP_PROXY", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "NO_PROXY"})
+        ::unsetenv(name);
+    const QNetworkProxy none(QNetworkProxy::NoProxy);
+    const Case cases[] = {
+        {"", "", "", "http://a.pl/x", none},
+        {"proxy:3128", "", "", "http://a.pl/x", {QNetworkProxy::HttpProxy, "proxy", 3128}},
+        {"http://u:p%40s@proxy:3128/",
+         "",
+         "",
+         "http://a.pl/x",
+         {QNetworkProxy::HttpProxy, "proxy", 3128, "u", "p@s"}},
+        {"", "socks5://s:1081", "", "http://a.pl/x", {QNetworkProxy::Socks5Proxy, "s", 1081}},
+        {"proxy", "", "", "http://a.pl/x", {QNetworkProxy::HttpProxy, "proxy", 1080}},
+        {"proxy:3128", "", "a.pl", "http://a.pl/x", none},
+        {"proxy:3128", "", ".a.pl", "http://www.a.pl/x", none},
+        {"proxy:3128", "", "a.pl:80, b.pl", "http://b.pl/x", none},
+        {"proxy:3128", "", "*", "http://c.pl/x", none},
+        {"proxy:3128", "", "a.pl", "http://aa.pl/x", {QNetworkProxy::HttpProxy, "proxy", 3128}},
+        {"proxy:3128", "", "", "https://a.pl/x", none},
+        {"ftp://proxy:21", "", "", "http://a.pl/x", none},
+    };
+    for (const auto& c : cases) {
+        ::setenv("http_proxy", c.httpProxy, 1);
+        ::setenv("all_proxy", c.allProxy, 1);
+        ::setenv("no_proxy", c.noProxy, 1);
+        const QNetworkProxy proxy = proxyZSrodowiska(QUrl(c.url));
+        EXPECT_EQ(proxy, c.expected) << c.httpProxy << " " << c.allProxy << " " << c.noProxy << " "
+                                     << c.url << " -> " << proxy.hostName().toStdString();
+    }
+    for (const char* name : {"http_proxy", "all_proxy", "no_proxy"})
+        ::unsetenv(name);
+}

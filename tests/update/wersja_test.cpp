@@ -1,0 +1,203 @@
+#include "http_server.h"
+#include "qt_app.h"
+#include "settings/config_home.h"
+#include "settings/stan_aktualizacji.h"
+#include "update/decyzja.h"
+#include "update/pobieranie.h"
+#include "update/wersja.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace trelomat;
+using namespace std::chrono_literals;
+using Behaviour = HttpServer::Behaviour;
+
+namespace {
+
+struct CheckRun {
+    std::vector<NowaWersja> calls; // what reached the window thread
+    bool shown = false;            // whether the dialog would have opened
+    std::optional<StanAktualizacji> storedDuringCall;
+};
+
+class WersjaTest : public ConfigHome {
+protected:
+    void SetUp() override {
+        ConfigHome::SetUp();
+        testApp();
+        for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+            ::unsetenv(name);
+    }
+
+    CheckRun check(const QString& base, std::chrono::milliseconds limit = 10s,
+                   int* ticks = nullptr) {
+        CheckRun run;
+        bool finished = false;
+        auto* worker = new Wersja(
+            [&](const NowaWersja& nowa) {
+                EXPECT_EQ(QThread::currentThread(), testApp().thread());
+                run.calls.push_back(nowa);
+                run.storedDuringCall = state();
+                const QString firstLine =
+                    nowa.tekst.split(QRegularExpression("\r\n|\n|\r")).first();
+                run.shown = pokazacNowaWersje(firstLine, nowa.pomijana);
+            },
+            {file(), QUrl(base + "/soft/trelomat.txt"), limit});
+        QObject::connect(worker, &QThread::finished, &testApp(), [&] { finished = true; });
+        worker->start();
+        EXPECT_TRUE(waitUntil([&] { return finished; }, ticks)) << "the check never ended";
+        return run;
+    }
+
+    std::optional<StanAktualizacji> state() const {
+        return wczytajStanAktualizacji(SettingsStore(file()));
+    }
+    double today() const { return numerDnia(QDate::currentDate()); }
+    void storeState(double day, const std::string& skipped) {
+        SettingsStore store(file());
+        utworzStanAktualizacji(store);
+        zapiszDateAktualizacji(store, day);
+        zapiszPomijaj(store, skipped);
+    }
+};
+
+} // namespace
+
+TEST_F(WersjaTest, FirstStartCreatesTheStateAndChecks) {
+    HttpServer server(Behaviour::Answer, "Wersja 1.3.2\r\nBez zmian.\r\n");
+    const CheckRun run = check(server.base());
+    EXPECT_EQ(server.requests(), 1);
+    ASSERT_EQ(run.calls.size(), 1u);
+    EXPECT_EQ(run.calls[0].tekst, u"Wersja 1.3.2\r\nBez zmian.\r\n");
+    EXPECT_FALSE(run.shown) << "the running version";
+    EXPECT_EQ(run.storedDuringCall->aktualizacja, 0.0) << "the date is stored after the call";
+    EXPECT_EQ(state()->aktualizacja, today());
+    EXPECT_EQ(state()->pomijaj, "");
+
+    // A second start on the same day asks nothing.
+    const CheckRun again = check(server.base());
+    EXPECT_EQ(server.requests(), 1);
+    EXPECT_TRUE(again.calls.empty());
+}
+
+TEST_F(WersjaTest, SendsOneRequestWithTheAgentAndAccept) {
+    HttpServer server(Behaviour::Answer, "Wersja 1.3.2\r\n");
+    check(server.base());
+    const QByteArray request = server.lastRequest();
+    EXPECT_TRUE(request.startsWith("GET /soft/trelomat.txt HTTP/1.1\r\n")) << request.toStdString();
+    EXPECT_TRUE(request.contains("\r\nUser-Agent: Mozilla\r\n")) << request.toStdString();
+    EXPECT_TRUE(request.contains("\r\nAccept: */*\r\n")) << request.toStdString();
+}
+
+TEST_F(WersjaTest, AnnouncementsDecideTheDialog) {
+    struct Case {
+        QByteArray body;
+        std::string skipped;
+        int status;
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"Wersja 1.4.0\r\nNowo\x9c\xe6: szybciej.\r\n", "", 200, true},
+        {"Wersja 1.2.0\r\nStarsza.\r\n", "", 200, true},
+        {"Wersja 1.4.0\r\nNowa.\r\n", "Wersja 1.4.0", 200, false},
+        {"Wersja 1.5.0\r\nJeszcze nowsza.\r\n", "Wersja 1.4.0", 200, true},
+        {"<html><body><img src=x>Not Found</body></html>", "", 404, true},
+        {"Internal error", "", 500, true},
+    };
+    for (const auto& c : cases) {
+        storeState(today() - 1, c.skipped);
+        HttpServer server(Behaviour::Answer, c.body, c.status);
+        const CheckRun run = check(server.base());
+        ASSERT_EQ(run.calls.size(), 1u) << c.body.toStdString();
+        EXPECT_EQ(run.calls[0].tekst, tekstOgloszenia(c.body));
+        EXPECT_EQ(run.calls[0].pomijana.toStdString(), c.skipped);
+        EXPECT_EQ(run.shown, c.shown) << c.body.toStdString();
+        EXPECT_EQ(state()->aktualizacja, today()) << c.body.toStdString();
+    }
+}
+
+TEST_F(WersjaTest, ADateOfAnotherDayChecksAgain) {
+    for (const double day : {today() - 1, today() + 1}) {
+        storeState(day, "");
+        HttpServer server(Behaviour::Answer, "Wersja 1.3.2\r\n");
+        check(server.base());
+        EXPECT_EQ(server.requests(), 1);
+        EXPECT_EQ(state()->aktualizacja, today());
+    }
+}
+
+TEST_F(WersjaTest, OnlyTheFirst1024BytesAreUsed) {
+    QByteArray body = "Wersja 1.4.0\r\n";
+    while (body.size() < 3000)
+        body += "Opis nowej wersji. ";
+    HttpServer server(Behaviour::Answer, body);
+    const CheckRun run = check(server.base());
+    ASSERT_EQ(run.calls.size(), 1u);
+    EXPECT_EQ(run.calls[0].tekst, QString::fromLatin1(body.left(1024)));
+}
+
+TEST_F(WersjaTest, FailedExchangesStaySilentAndStoreNoDate) {
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const QString noServer = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    const CheckRun none = check(noServer);
+    EXPECT_TRUE(none.calls.empty());
+    EXPECT_EQ(state()->aktualizacja, 0.0);
+
+    HttpServer midAnswer(Behaviour::CloseMidAnswer);
+    EXPECT_TRUE(check(midAnswer.base()).calls.empty());
+    EXPECT_EQ(midAnswer.requests(), 1);
+    EXPECT_EQ(state()->aktualizacja, 0.0);
+
+    HttpServer empty(Behaviour::Answer, "");
+    EXPECT_TRUE(check(empty.base()).calls.empty());
+    EXPECT_EQ(state()->aktualizacja, 0.0);
+}
+
+TEST_F(WersjaTest, AServerThatNeverAnswersMeetsTheTimeLimit) {
+    HttpServer server(Behaviour::Hang);
+    int ticks = 0;
+    const CheckRun run = check(server.base(), 300ms, &ticks);
+    EXPECT_EQ(server.requests(), 1);
+    EXPECT_TRUE(run.calls.empty());
+    EXPECT_EQ(state()->aktualizacja, 0.0);
+    EXPECT_GT(ticks, 0) << "the window thread kept running its loop";
+    EXPECT_TRUE(waitUntil([&] { return server.clientClosed(); })) << "the connection is dropped";
+}
+
+TEST_F(WersjaTest, ASlowHugeAnswerIsCutAfter1024Bytes) {
+    HttpServer server(Behaviour::SlowTenMegs);
+    const CheckRun run = check(server.base());
+    ASSERT_EQ(run.calls.size(), 1u);
+    EXPECT_EQ(run.calls[0].tekst, QString(1024, u'w'));
+    EXPECT_TRUE(waitUntil([&] { return server.clientClosed(); }));
+    EXPECT_LT(server.bytesSent(), 1024 * 1024) << "the rest is never fetched";
+}
+
+TEST_F(WersjaTest, ADamagedStateEndsTheCheckBeforeAnyRequest) {
+    writeFile("[aktualizacja]\naktualizacja=hex:00,00,00,00\npomijaj=sz:\n");
+    HttpServer server(Behaviour::Answer, "Wersja 1.4.0\r\n");
+    EXPECT_TRUE(check(server.base()).calls.empty());
+    EXPECT_EQ(server.requests(), 0);
+}
+
+TEST_F(WersjaTest, AnUnwritableStoreStillChecksEveryStart) {
+    home_.write("Trelomat", "not a directory");
+    HttpServer server(Behaviour::Answer, "Wersja 1.4.0\r\n");
+    EXPECT_EQ(check(server.base()).calls.size(), 1u);
+    EXPECT_EQ(check(server.base()).calls.size(), 1u);
+    EXPECT_EQ(server.requests(), 2);
+}
+
+TEST_F(WersjaTest, TheProxyComesFromTheEnvironment) {
+    HttpServer proxy(Behaviour::Answer, "Wersja 1.4.0\r\n");
+    ::setenv("http_proxy", proxy.base().toUtf8().constData(), 1);
+    const CheckRun run = check("http://aktualizacje.trelomat.invalid");
+    ::unsetenv("http_proxy");
+    EXPECT_EQ(run.calls.size(), 1u);
+    EXPECT_TRUE(proxy.lastRequest().startsWith(
+        "GET http://aktualizacje.trelomat.invalid/soft/trelomat.txt HTTP/1.1\r\n"))
+        << proxy.lastRequest().toStdString();
+}

@@ -1,0 +1,59 @@
+#include "update/pobieranie.h"
+
+#include "update/proxy.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <memory>
+
+namespace trelomat {
+namespace {
+
+// Whether the answer is complete: the body ended without a broken connection. An HTTP error
+// status still carries a body, the server's error page.
+bool odpowiedzKompletna(const QNetworkReply& reply) {
+    const auto error = reply.error();
+    const bool httpStatus = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    const bool contentOrServerError =
+        (error >= QNetworkReply::ContentAccessDenied &&
+         error <= QNetworkReply::UnknownContentError) ||
+        (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+    return error == QNetworkReply::NoError || (httpStatus && contentOrServerError);
+}
+
+} // namespace
+
+QByteArray pobierzOgloszenie(const QUrl& adres, std::chrono::milliseconds limit) {
+    QNetworkAccessManager manager;
+    manager.setProxy(proxyZSrodowiska(adres));
+    QNetworkRequest request(adres);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Mozilla"));
+    request.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("*/*"));
+
+    const std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    // Only the first bytes are used, so a huge answer is never buffered.
+    reply->setReadBufferSize(kBuforOgloszenia);
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+        if (reply->bytesAvailable() >= kBuforOgloszenia)
+            loop.quit();
+    });
+    deadline.start(limit);
+    if (!reply->isFinished())
+        loop.exec();
+
+    const bool full = reply->bytesAvailable() >= kBuforOgloszenia;
+    const bool complete = full || (reply->isFinished() && odpowiedzKompletna(*reply));
+    QByteArray body = complete ? reply->read(kBuforOgloszenia) : QByteArray();
+    reply->abort();
+    return body;
+}
+
+} // namespace trelomat
