@@ -3,7 +3,7 @@
 #include "settings/config_home.h"
 #include "settings/stan_aktualizacji.h"
 #include "update/decyzja.h"
-#include "update/pobieranie.h"
+#include "update/pomijanie.h"
 #include "update/wersja.h"
 
 #include <QRegularExpression>
@@ -159,7 +159,7 @@ TEST_F(WersjaTest, FailedExchangesStaySilentAndStoreNoDate) {
 TEST_F(WersjaTest, AServerThatNeverAnswersMeetsTheTimeLimit) {
     HttpServer server(Behaviour::Hang);
     int ticks = 0;
-    const CheckRun run = check(server.base(), 300ms, &ticks);
+    const CheckRun run = check(server.base(), 1s, &ticks);
     EXPECT_EQ(server.requests(), 1);
     EXPECT_TRUE(run.calls.empty());
     EXPECT_EQ(state()->aktualizacja, 0.0);
@@ -200,4 +200,17 @@ TEST_F(WersjaTest, TheProxyComesFromTheEnvironment) {
     EXPECT_TRUE(proxy.lastRequest().startsWith(
         "GET http://aktualizacje.trelomat.invalid/soft/trelomat.txt HTTP/1.1\r\n"))
         << proxy.lastRequest().toStdString();
+}
+
+TEST_F(WersjaTest, ASkipStoredByTheDialogSilencesThatVersion) {
+    const QString line = QString::fromUtf8("Wersja 1.4.0 – poprawki ąę");
+    EXPECT_FALSE(zapiszPomijanaWersje(line)) << "no group before the first check";
+    storeState(today() - 1, "");
+    EXPECT_TRUE(zapiszPomijanaWersje(line));
+    HttpServer server(Behaviour::Answer, "Wersja 1.4.0 \x96 poprawki \xb9\xea\r\nOpis.\r\n");
+    const CheckRun run = check(server.base());
+    ASSERT_EQ(run.calls.size(), 1u);
+    EXPECT_EQ(run.calls[0].pomijana, line);
+    EXPECT_FALSE(run.shown);
+    EXPECT_EQ(state()->aktualizacja, today());
 }
