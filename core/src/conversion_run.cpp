@@ -168,7 +168,7 @@ private:
 
         LineReader reader(fs_, source.get());
         LineWriter writer(fs_, temporary.get());
-        std::string line;
+        std::string_view line;
         std::string output;
         while (reader.next(line)) {
             if (copyWriter)

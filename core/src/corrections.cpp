@@ -1,5 +1,7 @@
 #include "core/corrections.h"
 
+#include <array>
+
 namespace trelomat {
 
 // The corrections are defined as "while the text contains X, delete the first ...". Each such
@@ -157,11 +159,65 @@ void copyScan(std::string_view text, const OpcjeKorekty& opcje, std::string& out
     }
 }
 
+// The bytes that some stage may act on.
+constexpr auto kSpecial = [] {
+    std::array<bool, 256> special{};
+    for (const char c : std::string_view(" |{/!,.?"))
+        special[static_cast<unsigned char>(c)] = true;
+    return special;
+}();
+
+// Whether every stage leaves the text as it is, the case of most lines of a real file: no blank
+// or bar at either end, no "||", "| ", " |" or two blanks, no tag, no "/" to drop, and with the
+// punctuation fixes no "....", no blank before a mark and no mark glued to the next word.
+bool nothingToCorrect(std::string_view text, const OpcjeKorekty& opcje) {
+    const size_t n = text.size();
+    if (text[0] == ' ' || text[0] == '|' || text[n - 1] == ' ' || text[n - 1] == '|')
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (static_cast<unsigned char>(c) > '|' ||
+            (c != ' ' && c != '|' && c != '{' && c != '/' && !isMark(c)))
+            continue;
+        // The last byte is no blank or bar, so only a mark or "/" or "{" can end the text.
+        const bool last = i + 1 == n;
+        const char next = last ? '\0' : text[i + 1];
+        switch (c) {
+        case '{':
+            return false;
+        case '/':
+            if (opcje.slesz)
+                return false;
+            break;
+        case '|':
+            if (next == '|' || next == ' ')
+                return false;
+            break;
+        case ' ':
+            if (next == ' ' || next == '|' || (opcje.interpunkcja && isMark(next)))
+                return false;
+            break;
+        default: // a mark
+            if (!opcje.interpunkcja || last)
+                break;
+            if (next != ' ' && next != '|' && !isMark(next))
+                return false;
+            if (c == '.' && i + 3 < n && next == '.' && text[i + 2] == '.' && text[i + 3] == '.')
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void PoprawTekstLinii(std::string_view tekst, const OpcjeKorekty& opcje, std::string& wyjscie) {
     if (tekst.empty())
         return;
+    if (nothingToCorrect(tekst, opcje)) {
+        wyjscie.append(tekst);
+        return;
+    }
     thread_local std::string cleaned;
     thread_local std::string punctuated;
     cleanUpSeparators(tekst, cleaned);

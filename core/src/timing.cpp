@@ -49,7 +49,9 @@ std::optional<Groups> readGroups(std::string_view prefix, char opening) {
 std::optional<std::int32_t> roundToTime(long double value) {
     if (!(value >= 0.0L) || value > static_cast<long double>(INT32_MAX))
         return std::nullopt;
-    const long double rounded = std::nearbyint(value); // the default mode: nearest, ties to even
+    // rint rounds like nearbyint (the default mode: nearest, ties to even) without saving and
+    // restoring the floating-point environment, which costs more than the whole line.
+    const long double rounded = std::rint(value);
     if (rounded > static_cast<long double>(INT32_MAX))
         return std::nullopt;
     return static_cast<std::int32_t>(rounded);
