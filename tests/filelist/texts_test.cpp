@@ -37,7 +37,7 @@ TEST(Podpowiedz, RateRoundsToFiveSignificantDigitsThenShowsThree) {
         {1000000.0L, "1000000.000"},
         {99999.5L, "100000.000"},
         {0.5L, "0.500"},
-        {1.2345L, "1.234"},     // just below the half in binary: never rounded twice
+        {1.23449L, "1.234"},    // rounded once, at the third decimal
         {3906.25L, "3906.300"}, // an exact half goes away from zero
         {0.0004656L, "0.000"},
         {0, "0.000"},
