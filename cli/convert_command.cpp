@@ -20,7 +20,7 @@ std::vector<ZadanieKonwersji> collectJobs(const ConvertRequest& request, bool& f
     for (const auto& path : request.paths) {
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0) {
-            reportProblem(path, zKropka(ioErrorMessage(ioErrorCodeFromErrno(errno))));
+            reportProblem(path, zKropka(IoError::zErrno(errno).what()));
             failed = true;
             continue;
         }

@@ -15,7 +15,7 @@ int runProbe(std::span<char* const> args) {
     for (const char* file : args) {
         struct stat info {};
         if (::stat(file, &info) != 0) {
-            reportProblem(file, zKropka(IoError(ioErrorCodeFromErrno(errno)).what()));
+            reportProblem(file, zKropka(IoError::zErrno(errno).what()));
             status = 1;
             continue;
         }

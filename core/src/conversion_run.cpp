@@ -196,21 +196,24 @@ private:
         batch.swap(pending_);
         pendingBytes_ = 0;
         const auto flushFailed = flushFileSystems(batch);
+        const bool stoppedBefore = stopped_;
         std::vector<Rewritten> placed;
         for (auto& file : batch) {
-            if (const auto failed = flushFailed.find(file.device); failed != flushFailed.end()) {
+            if (stopped_ && !stoppedBefore) {
+                // A failure in this batch ended the run: the files after it stay as they were.
+                removeTemporaries(fs_, file);
+            } else if (const auto failed = flushFailed.find(file.device);
+                       failed != flushFailed.end()) {
                 removeTemporaries(fs_, file);
                 fail(file.job, failed->second);
-            } else if (!file.copy.empty() &&
-                       fs_.rename(file.copy.c_str(), file.backup.c_str()) != 0) {
-                const IoError error(ioErrorCodeFromErrno(errno));
+            } else if (fs_.rename(file.temporary.c_str(), file.target.c_str()) != 0) {
+                const IoError error = IoError::zErrno(errno);
                 removeTemporaries(fs_, file);
                 fail(file.job, error);
-            } else if (fs_.rename(file.temporary.c_str(), file.target.c_str()) != 0) {
-                const IoError error(ioErrorCodeFromErrno(errno));
-                removeQuietly(fs_, file.temporary);
-                fail(file.job, error);
             } else {
+                // The file is done; should the backup fail, FILE.$$$ keeps the old content.
+                if (!file.copy.empty() && fs_.rename(file.copy.c_str(), file.backup.c_str()) != 0)
+                    fail(file.job, IoError::zErrno(errno));
                 placed.push_back(std::move(file));
             }
         }
@@ -230,7 +233,7 @@ private:
                 continue;
             flushed[file.device] = true;
             if (fs_.syncfs(fileSystems_.at(file.device).get()) != 0)
-                failed.emplace(file.device, IoError(ioErrorCodeFromErrno(errno)));
+                failed.emplace(file.device, IoError::zErrno(errno));
         }
         return failed;
     }

@@ -41,8 +41,9 @@ struct ObserwatorKonwersji {
 // old or its complete new content: the new content goes to a temporary file beside it, which
 // replaces the file (keeping its permission bits) once it is durable. With `kopia` the old
 // content, as read line by line, ends up in FILE.bak; FILE.$$$ is its name while the file is
-// being rewritten. A file the user may not write fails with "File access denied" untouched.
-// Files finished before a failure stay finished; a failed file leaves no temporary file.
+// being rewritten, and stays when the backup cannot take its name. A file the user may not
+// write fails with "File access denied" untouched. Files finished before a failure stay
+// finished; a failed file leaves no temporary file.
 void konwertujPliki(const std::vector<ZadanieKonwersji>& zadania, const OpcjeKonwersji& opcje,
                     const ObserwatorKonwersji& obserwator, FileSystem& fs = FileSystem::real());
 

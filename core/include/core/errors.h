@@ -30,10 +30,15 @@ public:
     explicit IoError(int code);
     int code() const noexcept { return code_; }
 
+    // The error of a failed system call. An errno that is no code of the table keeps its own
+    // number even where a code has the same one: EIO (5) is "I/O error 5", not "File access
+    // denied".
+    static IoError zErrno(int errnoValue);
     // Throws the IoError for the current errno.
     [[noreturn]] static void fromErrno();
 
 private:
+    IoError(int code, const std::string& message);
     int code_;
 };
 
