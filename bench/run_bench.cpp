@@ -18,12 +18,9 @@ constexpr int kRounds = 5;
 
 void writeCorpus(const std::string& directory) {
     const std::vector<std::string> texts = {
-        "Nie wiem, co o tym myslec.|Moze jutro?",
-        "Ala ma kota, a kot ma Ale.",
-        "Chodz tu! Szybko, zanim nas zobacza!",
-        "{y:i}Gdzie byles przez caly ten czas?",
-        "Co sie stalo ?|Nic takiego...",
-        "To byl naprawde bardzo dlugi dzien.|Idz spac.",
+        "Nie wiem, co o tym myslec.|Moze jutro?", "Ala ma kota, a kot ma Ale.",
+        "Chodz tu! Szybko, zanim nas zobacza!",   "{y:i}Gdzie byles przez caly ten czas?",
+        "Co sie stalo ?|Nic takiego...",          "To byl naprawde bardzo dlugi dzien.|Idz spac.",
     };
     for (int f = 0; f < kFiles; ++f) {
         std::ofstream out(directory + "/odcinek" + std::to_string(f) + ".txt", std::ios::binary);
