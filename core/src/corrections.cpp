@@ -1,6 +1,7 @@
 #include "core/corrections.h"
 
 #include <array>
+#include <cstring>
 
 namespace trelomat {
 
@@ -14,10 +15,38 @@ bool isMark(char c) {
     return c == '!' || c == ',' || c == '.' || c == '?';
 }
 
+// Appends bytes to a string sized beforehand for the most a stage can write, sparing every
+// byte the capacity check of push_back; finish() cuts the string to what was written.
+class Appender {
+public:
+    Appender(std::string& out, size_t most) : out_(out), start_(out.size()) {
+        out.resize(start_ + most);
+        next_ = out.data() + start_;
+    }
+    void push_back(char c) { *next_++ = c; }
+    void append(std::string_view bytes) {
+        std::memcpy(next_, bytes.data(), bytes.size());
+        next_ += bytes.size();
+    }
+    void append(size_t count, char c) {
+        std::memset(next_, c, count);
+        next_ += count;
+    }
+    bool empty() const { return next_ == out_.data() + start_; }
+    char back() const { return next_[-1]; }
+    void finish() { out_.resize(static_cast<size_t>(next_ - out_.data())); }
+
+private:
+    std::string& out_;
+    size_t start_;
+    char* next_;
+};
+
 // Stage 1: runs of "|" become one; leading and trailing blanks and bars go; blanks after a "|"
 // go (which may leave a new "||"), then blanks before a "|"; runs of blanks become one.
-void cleanUpSeparators(std::string_view in, std::string& out) {
-    out.clear();
+void cleanUpSeparators(std::string_view in, std::string& result) {
+    result.clear();
+    Appender out(result, in.size());
     size_t first = 0;
     size_t last = in.size();
     while (first < last && (in[first] == ' ' || in[first] == '|'))
@@ -45,12 +74,14 @@ void cleanUpSeparators(std::string_view in, std::string& out) {
             out.push_back(c);
         }
     }
+    out.finish();
 }
 
 // Stage 2: runs of four or more dots become three; blanks before "?", "!", ",", "." go; a blank
 // goes in after a mark followed by anything but a blank, mark or bar.
 void fixPunctuation(std::string_view in, std::string& out) {
     out.clear();
+    Appender removed(out, in.size()); // this part only ever removes bytes
     size_t dots = 0;
     size_t pendingBlanks = 0;
     for (const char c : in) {
@@ -65,11 +96,12 @@ void fixPunctuation(std::string_view in, std::string& out) {
             continue;
         }
         if (!isMark(c))
-            out.append(pendingBlanks, ' ');
+            removed.append(pendingBlanks, ' ');
         pendingBlanks = 0;
-        out.push_back(c);
+        removed.push_back(c);
     }
-    out.append(pendingBlanks, ' ');
+    removed.append(pendingBlanks, ' ');
+    removed.finish();
 
     // Space insertion, in place from the back so each byte moves once.
     size_t inserts = 0;
@@ -107,8 +139,10 @@ bool isI(char c) {
 }
 
 // Stage 3: the copy scan that drops or rewrites "/" markers and style and colour tags.
-void copyScan(std::string_view text, const OpcjeKorekty& opcje, std::string& out) {
+void copyScan(std::string_view text, const OpcjeKorekty& opcje, std::string& result) {
     const size_t n = text.size();
+    // At most one "/" more per byte: after a "|" of an all-italic text.
+    Appender out(result, 2 * n);
     bool allItalic = false;
     size_t i = 0; // zero-based position
     // A "/" that rule 3 drops right after an italic tag is skipped here; positions after it
@@ -138,6 +172,7 @@ void copyScan(std::string_view text, const OpcjeKorekty& opcje, std::string& out
                 if (close == std::string_view::npos) {
                     // An unterminated tag: the rest of the text is kept as it stands.
                     out.append(text.substr(i));
+                    out.finish();
                     return;
                 }
                 if (italicHere) {
@@ -157,6 +192,7 @@ void copyScan(std::string_view text, const OpcjeKorekty& opcje, std::string& out
             out.push_back('/');
         ++i;
     }
+    out.finish();
 }
 
 // The bytes that some stage may act on.
@@ -176,8 +212,7 @@ bool nothingToCorrect(std::string_view text, const OpcjeKorekty& opcje) {
         return false;
     for (size_t i = 0; i < n; ++i) {
         const char c = text[i];
-        if (static_cast<unsigned char>(c) > '|' ||
-            (c != ' ' && c != '|' && c != '{' && c != '/' && !isMark(c)))
+        if (!kSpecial[static_cast<unsigned char>(c)])
             continue;
         // The last byte is no blank or bar, so only a mark or "/" or "{" can end the text.
         const bool last = i + 1 == n;

@@ -71,13 +71,12 @@ std::optional<std::int32_t> framesToTenths(std::int32_t frames, Fps fps) {
 
 void appendNumber(std::string& out, std::int32_t value) {
     char digits[12];
-    int n = 0;
+    char* first = digits + sizeof digits;
     do {
-        digits[n++] = static_cast<char>('0' + value % 10);
+        *--first = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value > 0);
-    while (n > 0)
-        out.push_back(digits[--n]);
+    out.append(first, digits + sizeof digits);
 }
 
 } // namespace
