@@ -128,6 +128,8 @@ private:
             throw IoError(kFileAccessDenied); // a directory or device is no text file to rewrite
         // Renaming needs no right to write the file; without this test a read-only file
         // would be replaced behind its owner's back.
+        if ((info.st_mode & 0222) == 0)
+            throw IoError(kFileAccessDenied);
         if (fs_.access(file.target.c_str(), W_OK) != 0)
             IoError::fromErrno();
         file.device = info.st_dev;

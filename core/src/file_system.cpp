@@ -144,4 +144,8 @@ void FileHandle::close() {
         IoError::fromErrno();
 }
 
+bool tylkoDoOdczytu(FileSystem& fs, const char* path, mode_t mode) {
+    return (mode & 0222) == 0 || fs.access(path, W_OK) != 0;
+}
+
 } // namespace trelomat

@@ -77,7 +77,9 @@ unsigned attributesOf(FileSystem& fs, const std::string& path, const std::string
         attributes |= kKatalog;
     else if (type != DT_REG)
         attributes |= kSystemowy;
-    if ((type == DT_REG || type == DT_DIR) && fs.access(path.c_str(), W_OK) != 0)
+    struct stat info {};
+    if ((type == DT_REG || type == DT_DIR) && fs.stat(path.c_str(), &info) == 0 &&
+        tylkoDoOdczytu(fs, path.c_str(), info.st_mode))
         attributes |= kTylkoDoOdczytu;
     return attributes;
 }

@@ -149,6 +149,20 @@ TEST(Konwersja, TheFirstFailureEndsTheRunAfterFinishingEarlierFiles) {
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"1.txt", "3.txt"}));
 }
 
+TEST(Konwersja, AReadOnlyFileIsRefusedAndUntouched) {
+    TempDir dir;
+    const auto path = dir.write("ro.txt", "[1][2]a\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+    try {
+        przebiegKonwersji({{path.string(), "/MPL2/", 0}}, OpcjeKonwersji{});
+        FAIL() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_STREQ(error.what(), "File access denied");
+    }
+    EXPECT_EQ(readBytes(path), "[1][2]a\n");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"ro.txt"}));
+}
+
 TEST(Konwersja, DirectoriesAndDevicesAreRefused) {
     TempDir dir;
     fs::create_directory(dir.path() / "folder.txt");

@@ -67,8 +67,7 @@ TEST(Drzewo, SkipsHiddenDirectoriesButOffersHiddenAndReadOnlyFiles) {
               (std::vector<std::string>{".dot.txt", "ok.txt", "ro.txt"}));
     EXPECT_FALSE(pliki[0].wlaczony);
     EXPECT_TRUE(pliki[1].wlaczony);
-    // Root may write anything, so for root a read-only file is an ordinary one.
-    EXPECT_EQ(pliki[2].wlaczony, ::geteuid() == 0);
+    EXPECT_FALSE(pliki[2].wlaczony); // also for root, who could write it
 }
 
 TEST(Drzewo, NeverOpensFifosSocketsOrDirectoriesNamedTxt) {
