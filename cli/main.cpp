@@ -1,14 +1,20 @@
 #include "commands.h"
 
 #include <cstring>
-#include <exception>
 #include <span>
 
 int main(int argc, char** argv) {
     if (argc < 2)
         return usageError("no command given");
     const std::span<char* const> args(argv + 2, static_cast<size_t>(argc - 2));
-    if (std::strcmp(argv[1], "detect") == 0)
+    const char* command = argv[1];
+    if (std::strcmp(command, "detect") == 0)
         return runDetect(args);
-    return usageError(std::string("unknown command '") + argv[1] + "'");
+    if (std::strcmp(command, "probe") == 0)
+        return runProbe(args);
+    if (std::strcmp(command, "scan") == 0)
+        return runScan(args);
+    if (std::strcmp(command, "convert") == 0)
+        return runConvert(args);
+    return usageError(std::string("unknown command '") + command + "'");
 }

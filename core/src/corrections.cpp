@@ -1,5 +1,8 @@
 #include "core/corrections.h"
 
+#include <array>
+#include <cstring>
+
 namespace trelomat {
 
 // The corrections are defined as "while the text contains X, delete the first ...". Each such
@@ -12,10 +15,38 @@ bool isMark(char c) {
     return c == '!' || c == ',' || c == '.' || c == '?';
 }
 
+// Appends bytes to a string sized beforehand for the most a stage can write, sparing every
+// byte the capacity check of push_back; finish() cuts the string to what was written.
+class Appender {
+public:
+    Appender(std::string& out, size_t most) : out_(out), start_(out.size()) {
+        out.resize(start_ + most);
+        next_ = out.data() + start_;
+    }
+    void push_back(char c) { *next_++ = c; }
+    void append(std::string_view bytes) {
+        std::memcpy(next_, bytes.data(), bytes.size());
+        next_ += bytes.size();
+    }
+    void append(size_t count, char c) {
+        std::memset(next_, c, count);
+        next_ += count;
+    }
+    bool empty() const { return next_ == out_.data() + start_; }
+    char back() const { return next_[-1]; }
+    void finish() { out_.resize(static_cast<size_t>(next_ - out_.data())); }
+
+private:
+    std::string& out_;
+    size_t start_;
+    char* next_;
+};
+
 // Stage 1: runs of "|" become one; leading and trailing blanks and bars go; blanks after a "|"
 // go (which may leave a new "||"), then blanks before a "|"; runs of blanks become one.
-void cleanUpSeparators(std::string_view in, std::string& out) {
-    out.clear();
+void cleanUpSeparators(std::string_view in, std::string& result) {
+    result.clear();
+    Appender out(result, in.size());
     size_t first = 0;
     size_t last = in.size();
     while (first < last && (in[first] == ' ' || in[first] == '|'))
@@ -43,12 +74,14 @@ void cleanUpSeparators(std::string_view in, std::string& out) {
             out.push_back(c);
         }
     }
+    out.finish();
 }
 
 // Stage 2: runs of four or more dots become three; blanks before "?", "!", ",", "." go; a blank
 // goes in after a mark followed by anything but a blank, mark or bar.
 void fixPunctuation(std::string_view in, std::string& out) {
     out.clear();
+    Appender removed(out, in.size()); // this part only ever removes bytes
     size_t dots = 0;
     size_t pendingBlanks = 0;
     for (const char c : in) {
@@ -63,11 +96,12 @@ void fixPunctuation(std::string_view in, std::string& out) {
             continue;
         }
         if (!isMark(c))
-            out.append(pendingBlanks, ' ');
+            removed.append(pendingBlanks, ' ');
         pendingBlanks = 0;
-        out.push_back(c);
+        removed.push_back(c);
     }
-    out.append(pendingBlanks, ' ');
+    removed.append(pendingBlanks, ' ');
+    removed.finish();
 
     // Space insertion, in place from the back so each byte moves once.
     size_t inserts = 0;
@@ -105,8 +139,10 @@ bool isI(char c) {
 }
 
 // Stage 3: the copy scan that drops or rewrites "/" markers and style and colour tags.
-void copyScan(std::string_view text, const OpcjeKorekty& opcje, std::string& out) {
+void copyScan(std::string_view text, const OpcjeKorekty& opcje, std::string& result) {
     const size_t n = text.size();
+    // At most one "/" more per byte: after a "|" of an all-italic text.
+    Appender out(result, 2 * n);
     bool allItalic = false;
     size_t i = 0; // zero-based position
     // A "/" that rule 3 drops right after an italic tag is skipped here; positions after it
@@ -136,6 +172,7 @@ void copyScan(std::string_view text, const OpcjeKorekty& opcje, std::string& out
                 if (close == std::string_view::npos) {
                     // An unterminated tag: the rest of the text is kept as it stands.
                     out.append(text.substr(i));
+                    out.finish();
                     return;
                 }
                 if (italicHere) {
@@ -155,6 +192,56 @@ void copyScan(std::string_view text, const OpcjeKorekty& opcje, std::string& out
             out.push_back('/');
         ++i;
     }
+    out.finish();
+}
+
+// The bytes that some stage may act on.
+constexpr auto kSpecial = [] {
+    std::array<bool, 256> special{};
+    for (const char c : std::string_view(" |{/!,.?"))
+        special[static_cast<unsigned char>(c)] = true;
+    return special;
+}();
+
+// Whether every stage leaves the text as it is, the case of most lines of a real file: no blank
+// or bar at either end, no "||", "| ", " |" or two blanks, no tag, no "/" to drop, and with the
+// punctuation fixes no "....", no blank before a mark and no mark glued to the next word.
+bool nothingToCorrect(std::string_view text, const OpcjeKorekty& opcje) {
+    const size_t n = text.size();
+    if (text[0] == ' ' || text[0] == '|' || text[n - 1] == ' ' || text[n - 1] == '|')
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (!kSpecial[static_cast<unsigned char>(c)])
+            continue;
+        // The last byte is no blank or bar, so only a mark or "/" or "{" can end the text.
+        const bool last = i + 1 == n;
+        const char next = last ? '\0' : text[i + 1];
+        switch (c) {
+        case '{':
+            return false;
+        case '/':
+            if (opcje.slesz)
+                return false;
+            break;
+        case '|':
+            if (next == '|' || next == ' ')
+                return false;
+            break;
+        case ' ':
+            if (next == ' ' || next == '|' || (opcje.interpunkcja && isMark(next)))
+                return false;
+            break;
+        default: // a mark
+            if (!opcje.interpunkcja || last)
+                break;
+            if (next != ' ' && next != '|' && !isMark(next))
+                return false;
+            if (c == '.' && i + 3 < n && next == '.' && text[i + 2] == '.' && text[i + 3] == '.')
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -162,6 +249,10 @@ void copyScan(std::string_view text, const OpcjeKorekty& opcje, std::string& out
 void PoprawTekstLinii(std::string_view tekst, const OpcjeKorekty& opcje, std::string& wyjscie) {
     if (tekst.empty())
         return;
+    if (nothingToCorrect(tekst, opcje)) {
+        wyjscie.append(tekst);
+        return;
+    }
     thread_local std::string cleaned;
     thread_local std::string punctuated;
     cleanUpSeparators(tekst, cleaned);

@@ -1,5 +1,7 @@
 #include "core/detection.h"
 
+#include "core/frame_rate_header.h"
+
 #include <fcntl.h>
 
 namespace trelomat {
@@ -10,23 +12,38 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Reads the first up to three characters of the first line (CRs are never part of a line).
-std::string firstCharacters(FileSystem& fs, int fd) {
-    std::string head;
-    char buffer[64];
+// A frame-rate header is short; a longer first line is never one, so reading stops there.
+constexpr size_t kLongestHeader = 64;
+
+struct FirstLine {
+    std::string text;      // the first line without CRs, or its start
+    bool complete = false; // `text` is the whole first line
+};
+
+// Reads the first line up to its third character, or for a MicroDVD file up to its end when
+// it is short enough to be a frame-rate header.
+FirstLine readFirstLine(FileSystem& fs, int fd) {
+    FirstLine line;
+    char buffer[128];
     for (;;) {
         const ssize_t n = fs.read(fd, buffer, sizeof buffer);
-        if (n <= 0)
-            return head; // the end, or a read failure: what was read so far is the line
+        if (n < 0)
+            return line; // a read failure: what was read so far is all there is
+        if (n == 0) {
+            line.complete = true;
+            return line;
+        }
         for (ssize_t i = 0; i < n; ++i) {
             const char c = buffer[i];
-            if (c == '\n')
-                return head;
+            if (c == '\n') {
+                line.complete = true;
+                return line;
+            }
             if (c == '\r')
                 continue;
-            head.push_back(c);
-            if (head.size() == 3)
-                return head;
+            line.text.push_back(c);
+            if (line.text.size() >= 3 && (line.text[0] != '{' || line.text.size() > kLongestHeader))
+                return line;
         }
     }
 }
@@ -47,6 +64,10 @@ std::string_view wynikDlaPierwszejLinii(std::string_view line) {
 }
 
 std::string Czynapisy(const std::string& path, FileSystem& fs) {
+    return wykryjPlik(path, fs).wynik;
+}
+
+WykrytyPlik wykryjPlik(const std::string& path, FileSystem& fs) {
     // Only regular files are opened: a FIFO or device could block or have side effects.
     struct stat info {};
     if (fs.stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
@@ -54,7 +75,11 @@ std::string Czynapisy(const std::string& path, FileSystem& fs) {
     FileHandle file(fs, fs.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
     if (!file || fs.fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return {};
-    return std::string(wynikDlaPierwszejLinii(firstCharacters(fs, file.get())));
+    const FirstLine line = readFirstLine(fs, file.get());
+    WykrytyPlik result{std::string(wynikDlaPierwszejLinii(line.text)), std::nullopt};
+    if (result.wynik == kWynikMDVD && line.complete)
+        result.fpsNaglowka = frameRateHeader(line.text);
+    return result;
 }
 
 } // namespace trelomat

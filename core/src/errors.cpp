@@ -25,6 +25,12 @@ std::string ioErrorMessage(int code) {
     }
 }
 
+std::string zKropka(std::string komunikat) {
+    if (!komunikat.empty() && static_cast<unsigned char>(komunikat.back()) > '.')
+        komunikat.push_back('.');
+    return komunikat;
+}
+
 int ioErrorCodeFromErrno(int errnoValue) {
     switch (errnoValue) {
     case ENOENT:
@@ -46,8 +52,17 @@ int ioErrorCodeFromErrno(int errnoValue) {
 
 IoError::IoError(int code) : std::runtime_error(ioErrorMessage(code)), code_(code) {}
 
+IoError::IoError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+
+IoError IoError::zErrno(int errnoValue) {
+    const int code = ioErrorCodeFromErrno(errnoValue);
+    if (code != errnoValue || code == kFileNotFound)
+        return IoError(code);
+    return IoError(code, "I/O error " + std::to_string(code));
+}
+
 void IoError::fromErrno() {
-    throw IoError(ioErrorCodeFromErrno(errno));
+    throw zErrno(errno);
 }
 
 } // namespace trelomat

@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,6 +24,14 @@ ssize_t FileSystem::read(int fd, void* buffer, size_t size) {
     ssize_t n;
     do {
         n = ::read(fd, buffer, size);
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+ssize_t FileSystem::pread(int fd, void* buffer, size_t size, off_t offset) {
+    ssize_t n;
+    do {
+        n = ::pread(fd, buffer, size, offset);
     } while (n < 0 && errno == EINTR);
     return n;
 }
@@ -45,6 +56,18 @@ int FileSystem::fstat(int fd, struct stat* info) {
 int FileSystem::stat(const char* path, struct stat* info) {
     return ::stat(path, info);
 }
+int FileSystem::lstat(const char* path, struct stat* info) {
+    return ::lstat(path, info);
+}
+int FileSystem::access(const char* path, int mode) {
+    return ::access(path, mode);
+}
+int FileSystem::fchmod(int fd, mode_t mode) {
+    return ::fchmod(fd, mode);
+}
+int FileSystem::fchown(int fd, uid_t owner, gid_t group) {
+    return ::fchown(fd, owner, group);
+}
 int FileSystem::rename(const char* from, const char* to) {
     return std::rename(from, to);
 }
@@ -53,6 +76,38 @@ int FileSystem::unlink(const char* path) {
 }
 int FileSystem::syncfs(int fd) {
     return ::syncfs(fd);
+}
+
+int FileSystem::listDirectory(const char* path, std::vector<DirectoryEntry>& entries) {
+    entries.clear();
+    DIR* dir = ::opendir(path);
+    if (!dir)
+        return -1;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry)
+            break;
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+            entries.push_back({name, entry->d_type});
+    }
+    const int readError = errno;
+    ::closedir(dir);
+    if (readError != 0) {
+        errno = readError;
+        return -1;
+    }
+    return 0;
+}
+
+std::string FileSystem::realPath(const char* path) {
+    char* resolved = ::realpath(path, nullptr);
+    if (!resolved)
+        return {};
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
 }
 
 FileSystem& FileSystem::real() {
@@ -87,6 +142,10 @@ void FileHandle::close() {
     const int fd = release();
     if (fs_->close(fd) != 0)
         IoError::fromErrno();
+}
+
+bool tylkoDoOdczytu(FileSystem& fs, const char* path, mode_t mode) {
+    return (mode & 0222) == 0 || fs.access(path, W_OK) != 0;
 }
 
 } // namespace trelomat

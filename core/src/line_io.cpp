@@ -40,22 +40,52 @@ void appendWithoutCr(std::string& line, const char* data, size_t size) {
 } // namespace
 
 bool LineReader::next(std::string& line) {
-    line.clear();
+    std::string_view view;
+    const bool found = next(view);
+    line.assign(view);
+    return found;
+}
+
+bool LineReader::next(std::string_view& line) {
+    // Most lines lie whole in the buffer, with at most the CR of their line end.
+    if (begin_ < end_) {
+        const char* start = buffer_.data() + begin_;
+        const void* lf = std::memchr(start, '\n', end_ - begin_);
+        if (lf) {
+            const size_t length = static_cast<size_t>(static_cast<const char*>(lf) - start);
+            begin_ += length + 1;
+            size_t text = length;
+            if (text > 0 && start[text - 1] == '\r')
+                --text;
+            if (!std::memchr(start, '\r', text)) {
+                line = std::string_view(start, text);
+                return true;
+            }
+            assembled_.clear();
+            appendWithoutCr(assembled_, start, length);
+            line = assembled_;
+            return true;
+        }
+    }
+    assembled_.clear();
     bool any = false;
     for (;;) {
-        if (begin_ == end_ && !fill())
+        if (begin_ == end_ && !fill()) {
+            line = assembled_;
             return any;
+        }
         any = true;
         const char* start = buffer_.data() + begin_;
         const size_t available = end_ - begin_;
         const void* lf = std::memchr(start, '\n', available);
         if (lf) {
             const size_t length = static_cast<size_t>(static_cast<const char*>(lf) - start);
-            appendWithoutCr(line, start, length);
+            appendWithoutCr(assembled_, start, length);
             begin_ += length + 1;
+            line = assembled_;
             return true;
         }
-        appendWithoutCr(line, start, available);
+        appendWithoutCr(assembled_, start, available);
         begin_ = end_;
     }
 }

@@ -49,7 +49,9 @@ std::optional<Groups> readGroups(std::string_view prefix, char opening) {
 std::optional<std::int32_t> roundToTime(long double value) {
     if (!(value >= 0.0L) || value > static_cast<long double>(INT32_MAX))
         return std::nullopt;
-    const long double rounded = std::nearbyint(value); // the default mode: nearest, ties to even
+    // rint rounds like nearbyint (the default mode: nearest, ties to even) without saving and
+    // restoring the floating-point environment, which costs more than the whole line.
+    const long double rounded = std::rint(value);
     if (rounded > static_cast<long double>(INT32_MAX))
         return std::nullopt;
     return static_cast<std::int32_t>(rounded);
@@ -69,13 +71,12 @@ std::optional<std::int32_t> framesToTenths(std::int32_t frames, Fps fps) {
 
 void appendNumber(std::string& out, std::int32_t value) {
     char digits[12];
-    int n = 0;
+    char* first = digits + sizeof digits;
     do {
-        digits[n++] = static_cast<char>('0' + value % 10);
+        *--first = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value > 0);
-    while (n > 0)
-        out.push_back(digits[--n]);
+    out.append(first, digits + sizeof digits);
 }
 
 } // namespace

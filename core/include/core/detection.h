@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/file_system.h"
+#include "core/timing.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,5 +27,15 @@ std::string_view wynikDlaPierwszejLinii(std::string_view firstLine);
 // that is not a regular file (a directory, FIFO, device) is not a subtitle file: "" without a
 // message. Reads at most the start of the first line and never blocks.
 std::string Czynapisy(const std::string& path, FileSystem& fs = FileSystem::real());
+
+// A file's detection result and, for a MicroDVD file whose first line is a frame-rate header
+// ("{1}{1}23.976"), the rate that header declares.
+struct WykrytyPlik {
+    std::string wynik;
+    std::optional<Fps> fpsNaglowka;
+};
+
+// Czynapisy with the header's rate, from the same single open and read of the first line.
+WykrytyPlik wykryjPlik(const std::string& path, FileSystem& fs = FileSystem::real());
 
 } // namespace trelomat

@@ -17,6 +17,10 @@ inline constexpr int kInvalidNumericInput = 106;
 // The message for an error code: "File not found", ..., "I/O error 32".
 std::string ioErrorMessage(int code);
 
+// The message as the user sees it: with a full stop appended when its last character sorts
+// after ".", so "File not found" becomes "File not found.".
+std::string zKropka(std::string komunikat);
+
 // The error code for an errno value of a failed system call.
 int ioErrorCodeFromErrno(int errnoValue);
 
@@ -26,10 +30,15 @@ public:
     explicit IoError(int code);
     int code() const noexcept { return code_; }
 
+    // The error of a failed system call. An errno that is no code of the table keeps its own
+    // number even where a code has the same one: EIO (5) is "I/O error 5", not "File access
+    // denied".
+    static IoError zErrno(int errnoValue);
     // Throws the IoError for the current errno.
     [[noreturn]] static void fromErrno();
 
 private:
+    IoError(int code, const std::string& message);
     int code_;
 };
 

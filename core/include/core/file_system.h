@@ -1,9 +1,17 @@
 #pragma once
 
+#include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <vector>
 
 namespace trelomat {
+
+// One name of a directory listing, with its type as the listing gives it (a DT_* value).
+struct DirectoryEntry {
+    std::string name;
+    unsigned char type;
+};
 
 // Every file-system call that the run and the scan make goes through this seam, so that tests
 // can make any call fail at any point. Each member behaves like the POSIX call of its name:
@@ -14,14 +22,23 @@ public:
 
     virtual int open(const char* path, int flags, mode_t mode = 0);
     virtual ssize_t read(int fd, void* buffer, size_t size);
+    virtual ssize_t pread(int fd, void* buffer, size_t size, off_t offset);
     virtual ssize_t write(int fd, const void* buffer, size_t size);
     virtual int fsync(int fd);
     virtual int close(int fd);
     virtual int fstat(int fd, struct stat* info);
     virtual int stat(const char* path, struct stat* info);
+    virtual int lstat(const char* path, struct stat* info);
+    virtual int access(const char* path, int mode);
+    virtual int fchmod(int fd, mode_t mode);
+    virtual int fchown(int fd, uid_t owner, gid_t group);
     virtual int rename(const char* from, const char* to);
     virtual int unlink(const char* path);
     virtual int syncfs(int fd);
+    // Lists a directory without "." and "..", in the order the file system gives.
+    virtual int listDirectory(const char* path, std::vector<DirectoryEntry>& entries);
+    // The absolute path with no symbolic link in it; "" and errno on failure.
+    virtual std::string realPath(const char* path);
 
     // The process-wide real file system.
     static FileSystem& real();
@@ -49,5 +66,9 @@ private:
     FileSystem* fs_ = nullptr;
     int fd_ = -1;
 };
+
+// A file is read-only, like the Windows attribute, when nobody has a write bit on it or when
+// this user may not write it. Checking the bits too keeps chmod a-w meaningful for root.
+bool tylkoDoOdczytu(FileSystem& fs, const char* path, mode_t mode);
 
 } // namespace trelomat

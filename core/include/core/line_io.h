@@ -17,6 +17,8 @@ public:
 
     // Reads the next line into `line`; false at the end of the file.
     bool next(std::string& line);
+    // The same without copying: `line` stays valid until the next call.
+    bool next(std::string_view& line);
 
 private:
     bool fill();
@@ -27,6 +29,7 @@ private:
     size_t begin_ = 0;
     size_t end_ = 0;
     bool eof_ = false;
+    std::string assembled_; // a line that straddles reads or holds a CR inside
 };
 
 // Writes lines ending in CR LF through a buffer. A failed or short write throws IoError.

@@ -1,0 +1,46 @@
+#include "commands.h"
+#include "core/errors.h"
+#include "filelist/scan.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+using namespace trelomat;
+
+int runScan(std::span<char* const> args) {
+    bool recursive = false;
+    const char* directory = nullptr;
+    for (const char* arg : args) {
+        if (std::strcmp(arg, "-r") == 0 || std::strcmp(arg, "--recursive") == 0)
+            recursive = true;
+        else if (directory)
+            return usageError("scan takes one DIR");
+        else
+            directory = arg;
+    }
+    if (!directory)
+        return usageError("scan needs a DIR");
+    struct stat info {};
+    const int problem = ::stat(directory, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    if (problem != 0) {
+        reportProblem(directory, zKropka(IoError::zErrno(problem).what()));
+        return 1;
+    }
+    std::vector<plik> entries;
+    drzewo(directory, recursive, entries);
+    std::string out;
+    char fps[64];
+    for (const auto& entry : entries) {
+        std::snprintf(fps, sizeof fps, "%.6Lf", entry.fpsFilmu);
+        out.append(entry.znacznik)
+            .append(entry.wlaczony ? "\tok\t" : "\tdisabled\t")
+            .append(fps)
+            .append("\t")
+            .append(entry.sciezka())
+            .append("\n");
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/corrections.h"
+#include "core/errors.h"
+#include "core/file_system.h"
+#include "core/timing.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace trelomat {
+
+// One ticked entry of the list, as the run needs it.
+struct ZadanieKonwersji {
+    std::string sciezka;  // the subtitle file's full path, as bytes
+    std::string znacznik; // its detection result: "/mDVD/", "/MPL2/" or "/TMP/"
+    Fps fpsFilmu = 0;     // the movie's rate; 0 when unknown
+};
+
+// The controls of the window that steer a run.
+struct OpcjeKonwersji {
+    OpcjeKorekty korekty;
+    bool format = false; // convert timing prefixes
+    int typ = kCelMDVD;  // target format index
+    int fps = 2;         // index into DomyslneFps, the rate of files whose movie is unknown
+    bool kopia = false;  // keep the old content as FILE.bak
+};
+
+// What a caller hears while a run goes on.
+struct ObserwatorKonwersji {
+    // The job at index `zadanie` failed and its file is as it was; true goes on with the next
+    // job, false ends the run.
+    std::function<bool(size_t zadanie, const IoError& blad)> blad;
+    // Called after each job with the number of jobs handled so far.
+    std::function<void(size_t gotowe, size_t wszystkie)> postep;
+};
+
+// Rewrites each job's file in order: every non-empty line goes through przetworzLinie and is
+// written with CR LF, empty lines are dropped. At every instant the file holds its complete
+// old or its complete new content: the new content goes to a temporary file beside it, which
+// replaces the file (keeping its permission bits) once it is durable. With `kopia` the old
+// content, as read line by line, ends up in FILE.bak; FILE.$$$ is its name while the file is
+// being rewritten, and stays when the backup cannot take its name. A file the user may not
+// write fails with "File access denied" untouched. Files finished before a failure stay
+// finished; a failed file leaves no temporary file.
+void konwertujPliki(const std::vector<ZadanieKonwersji>& zadania, const OpcjeKonwersji& opcje,
+                    const ObserwatorKonwersji& obserwator, FileSystem& fs = FileSystem::real());
+
+// The window's run: the first failure ends it and is thrown as IoError once the files finished
+// before it are in place.
+void przebiegKonwersji(const std::vector<ZadanieKonwersji>& zadania, const OpcjeKonwersji& opcje,
+                       FileSystem& fs = FileSystem::real());
+
+} // namespace trelomat

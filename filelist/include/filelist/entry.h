@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/file_system.h"
+#include "core/timing.h"
+#include "media/avi_probe.h"
+
+#include <string>
+#include <vector>
+
+namespace trelomat {
+
+// File attribute bits as the list knows them. Read-only: the user may not write the file;
+// hidden: its name starts with "."; system: neither a regular file nor a directory.
+inline constexpr unsigned kTylkoDoOdczytu = 1;
+inline constexpr unsigned kUkryty = 2;
+inline constexpr unsigned kSystemowy = 4;
+inline constexpr unsigned kEtykietaWolumenu = 8;
+inline constexpr unsigned kKatalog = 16;
+
+// One entry of the file list, without its controls.
+struct plik {
+    std::string nazwa;       // the check box caption: the file name, as bytes
+    std::string znacznik;    // the label caption: "/mDVD/", "/MPL2/" or "/TMP/"
+    std::string katalog;     // the file's directory, ending with "/"
+    Fps fpsFilmu = 0;        // the movie's frame rate; 0 when unknown
+    bool wlaczony = true;    // false for read-only, hidden and system files
+    bool zaznaczony = false; // ticked for the run
+    DaneAVI film;            // what the AVI probe found, for the hint
+
+    // The full path: katalog followed by the file name.
+    std::string sciezka() const { return katalog + nazwa; }
+};
+
+// Appends an entry for the file `sciezka` with attribute bits `atrybuty` when it is a subtitle
+// file; returns whether it did. The entry carries the movie data of the AVI beside it; a
+// MicroDVD file without movie data whose first line is a frame-rate header ("{1}{1}25") takes
+// its rate from there.
+bool DodajPlikZNapisami(std::vector<plik>& pliki, const std::string& sciezka, unsigned atrybuty,
+                        FileSystem& fs = FileSystem::real());
+
+// The same for the walk, which already knows `nazwyKatalogu`, the names in the file's
+// directory, and so finds an AVI in another letter case without listing the directory again.
+bool DodajPlikZNapisami(std::vector<plik>& pliki, const std::string& sciezka, unsigned atrybuty,
+                        const std::vector<std::string>& nazwyKatalogu, FileSystem& fs);
+
+} // namespace trelomat

@@ -1,0 +1,48 @@
+#include "filelist/entry.h"
+
+#include "core/detection.h"
+
+namespace trelomat {
+
+namespace {
+
+bool addEntry(std::vector<plik>& pliki, const std::string& sciezka, unsigned atrybuty,
+              const std::vector<std::string>* nazwyKatalogu, FileSystem& fs) {
+    WykrytyPlik detected = wykryjPlik(sciezka, fs);
+    if (detected.wynik.empty())
+        return false;
+    const size_t nameStart = sciezka.rfind('/') + 1; // 0 when there is no directory part
+    plik entry;
+    entry.nazwa = sciezka.substr(nameStart);
+    entry.katalog = sciezka.substr(0, nameStart);
+    entry.znacznik = std::move(detected.wynik);
+    if (nazwyKatalogu) {
+        const std::string exact = nazwaAVI(entry.nazwa);
+        const std::string avi = dopasujNazweAVI(exact, *nazwyKatalogu);
+        if (!avi.empty())
+            entry.film = czytajNaglowekAVI(entry.katalog + avi, fs);
+    } else {
+        entry.film = PobierzDaneAVI(sciezka, fs);
+    }
+    entry.fpsFilmu = entry.film.fps;
+    // The file declares its own rate; a guessed default would shift every subtitle.
+    if (entry.fpsFilmu == 0 && detected.fpsNaglowka)
+        entry.fpsFilmu = *detected.fpsNaglowka;
+    entry.wlaczony = (atrybuty & (kTylkoDoOdczytu | kUkryty | kSystemowy | kEtykietaWolumenu)) == 0;
+    pliki.push_back(std::move(entry));
+    return true;
+}
+
+} // namespace
+
+bool DodajPlikZNapisami(std::vector<plik>& pliki, const std::string& sciezka, unsigned atrybuty,
+                        FileSystem& fs) {
+    return addEntry(pliki, sciezka, atrybuty, nullptr, fs);
+}
+
+bool DodajPlikZNapisami(std::vector<plik>& pliki, const std::string& sciezka, unsigned atrybuty,
+                        const std::vector<std::string>& nazwyKatalogu, FileSystem& fs) {
+    return addEntry(pliki, sciezka, atrybuty, &nazwyKatalogu, fs);
+}
+
+} // namespace trelomat

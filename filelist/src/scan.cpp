@@ -1,0 +1,147 @@
+#include "filelist/scan.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <set>
+#include <unistd.h>
+#include <utility>
+
+namespace trelomat {
+
+namespace {
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool isTxt(const std::string& name) {
+    if (name.size() < 4)
+        return false;
+    const char* end = name.data() + name.size() - 4;
+    return end[0] == '.' && lowerAscii(end[1]) == 't' && lowerAscii(end[2]) == 'x' &&
+           lowerAscii(end[3]) == 't';
+}
+
+// Listing order: ignoring the letter case, as users know it from their file manager, with
+// the bytes deciding between names that differ only in case.
+bool listedBefore(const DirectoryEntry& a, const DirectoryEntry& b) {
+    const auto byCase = [](char x, char y) {
+        return static_cast<unsigned char>(lowerAscii(x)) <
+               static_cast<unsigned char>(lowerAscii(y));
+    };
+    if (std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+                                     byCase))
+        return true;
+    if (std::lexicographical_compare(b.name.begin(), b.name.end(), a.name.begin(), a.name.end(),
+                                     byCase))
+        return false;
+    return a.name < b.name;
+}
+
+struct Listing {
+    std::vector<DirectoryEntry> entries;
+    std::vector<std::string> names;
+};
+
+bool list(FileSystem& fs, const std::string& directory, Listing& listing) {
+    if (fs.listDirectory(directory.c_str(), listing.entries) != 0)
+        return false;
+    std::sort(listing.entries.begin(), listing.entries.end(), listedBefore);
+    listing.names.clear();
+    listing.names.reserve(listing.entries.size());
+    for (const auto& entry : listing.entries)
+        listing.names.push_back(entry.name);
+    return true;
+}
+
+// The type of a listed name, following a symbolic link; DT_UNKNOWN when it cannot be told.
+unsigned char typeOf(FileSystem& fs, const std::string& path, unsigned char listed) {
+    if (listed != DT_LNK && listed != DT_UNKNOWN)
+        return listed;
+    struct stat info {};
+    if (fs.stat(path.c_str(), &info) != 0)
+        return DT_UNKNOWN;
+    if (S_ISREG(info.st_mode))
+        return DT_REG;
+    if (S_ISDIR(info.st_mode))
+        return DT_DIR;
+    return DT_FIFO; // any other kind is a system file
+}
+
+unsigned attributesOf(FileSystem& fs, const std::string& path, const std::string& name,
+                      unsigned char type) {
+    unsigned attributes = 0;
+    if (name.front() == '.')
+        attributes |= kUkryty;
+    if (type == DT_DIR)
+        attributes |= kKatalog;
+    else if (type != DT_REG)
+        attributes |= kSystemowy;
+    struct stat info {};
+    if ((type == DT_REG || type == DT_DIR) && fs.stat(path.c_str(), &info) == 0 &&
+        tylkoDoOdczytu(fs, path.c_str(), info.st_mode))
+        attributes |= kTylkoDoOdczytu;
+    return attributes;
+}
+
+void searchListing(FileSystem& fs, const std::string& directory, const Listing& listing,
+                   std::vector<plik>& pliki) {
+    std::string path;
+    for (const auto& entry : listing.entries) {
+        if (!isTxt(entry.name))
+            continue;
+        path.assign(directory).append(entry.name);
+        const unsigned char type = typeOf(fs, path, entry.type);
+        DodajPlikZNapisami(pliki, path, attributesOf(fs, path, entry.name, type), listing.names,
+                           fs);
+    }
+}
+
+std::string withSlash(std::string directory) {
+    if (directory.empty() || directory.back() != '/')
+        directory.push_back('/');
+    return directory;
+}
+
+} // namespace
+
+void SzukajPliki(const std::string& katalog, std::vector<plik>& pliki, FileSystem& fs) {
+    const std::string directory = withSlash(katalog);
+    Listing listing;
+    if (list(fs, directory, listing))
+        searchListing(fs, directory, listing, pliki);
+}
+
+void drzewo(const std::string& katalog, bool podfoldery, std::vector<plik>& pliki, FileSystem& fs) {
+    if (!podfoldery) {
+        SzukajPliki(katalog, pliki, fs);
+        return;
+    }
+    // Depth first without recursion, so a deep tree cannot exhaust the stack: the
+    // subdirectories go on the stack in reverse, so the first is walked next.
+    std::vector<std::string> stack{withSlash(katalog)};
+    std::set<std::pair<dev_t, ino_t>> entered;
+    Listing listing;
+    while (!stack.empty()) {
+        const std::string directory = std::move(stack.back());
+        stack.pop_back();
+        struct stat info {};
+        if (fs.stat(directory.c_str(), &info) != 0 ||
+            !entered.emplace(info.st_dev, info.st_ino).second)
+            continue;
+        if (!list(fs, directory, listing))
+            continue;
+        searchListing(fs, directory, listing, pliki);
+        const size_t firstChild = stack.size();
+        for (const auto& entry : listing.entries) {
+            if (entry.name.front() == '.')
+                continue;
+            std::string path = directory + entry.name;
+            if (typeOf(fs, path, entry.type) == DT_DIR)
+                stack.push_back(path + "/");
+        }
+        std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(firstChild), stack.end());
+    }
+}
+
+} // namespace trelomat

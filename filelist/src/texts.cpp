@@ -1,0 +1,87 @@
+#include "filelist/texts.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace trelomat {
+
+namespace {
+
+void appendTwoDigits(std::string& out, std::int32_t value) {
+    if (value >= 0 && value < 10)
+        out.push_back('0');
+    out += std::to_string(value);
+}
+
+} // namespace
+
+std::string tekstFps(Fps fps, std::string_view separator) {
+    // The exact decimal expansion, then one rounding, half away from zero, at the fifth
+    // significant digit or the third decimal, whichever comes first.
+    char exact[160];
+    std::snprintf(exact, sizeof exact, "%.70Lf", fps < 0 ? -fps : fps);
+    std::string digits = exact;
+    const size_t point = digits.find('.');
+    digits.erase(point, 1);
+    const size_t firstSignificant = std::min(digits.find_first_not_of('0'), digits.size());
+    const size_t keep = std::min(firstSignificant + 5, point + 3);
+    bool roundUp = keep < digits.size() && digits[keep] >= '5';
+    digits.resize(std::max(keep, point + 3), '0');
+    std::fill(digits.begin() + static_cast<std::ptrdiff_t>(keep), digits.end(), '0');
+    for (size_t i = keep; roundUp && i-- > 0;) {
+        roundUp = digits[i] == '9';
+        digits[i] = roundUp ? '0' : static_cast<char>(digits[i] + 1);
+    }
+    if (roundUp)
+        digits.insert(digits.begin(), '1');
+    const size_t integerDigits = digits.size() - 3;
+    std::string text = fps < 0 ? "-" : "";
+    const size_t leadingZeros =
+        std::min(digits.find_first_not_of('0'), integerDigits > 0 ? integerDigits - 1 : 0);
+    text.append(digits, leadingZeros, integerDigits - leadingZeros);
+    text.append(separator);
+    text.append(digits, integerDigits, 3);
+    return text;
+}
+
+std::string tekstCzasu(std::int32_t sekundy) {
+    std::string text;
+    appendTwoDigits(text, sekundy / 3600);
+    text.push_back(':');
+    appendTwoDigits(text, sekundy % 3600 / 60);
+    text.push_back(':');
+    appendTwoDigits(text, sekundy % 60);
+    return text;
+}
+
+std::string podpowiedz(const plik& wpis, std::string_view separator) {
+    std::string hint = wpis.katalog;
+    if (wpis.film.wysokosc == 0)
+        return hint;
+    hint += "\r\nRozdzielczosc: " + std::to_string(wpis.film.szerokosc) + "x" +
+            std::to_string(wpis.film.wysokosc);
+    hint += "\r\nfps: " + tekstFps(wpis.fpsFilmu, separator);
+    hint += "\r\nCzas trwania : " + tekstCzasu(wpis.film.czasTrwania);
+    return hint;
+}
+
+std::string tekstZaznaczono(const std::vector<plik>& pliki) {
+    const auto ticked =
+        std::count_if(pliki.begin(), pliki.end(), [](const plik& wpis) { return wpis.zaznaczony; });
+    return "  Zaznaczono : " + std::to_string(ticked) + "/" + std::to_string(pliki.size());
+}
+
+bool nieznaneFps(const plik& wpis, bool format) {
+    return format && wpis.fpsFilmu == 0;
+}
+
+std::string tekstNieznaneFps(const std::vector<plik>& pliki, bool format) {
+    const auto unknown = std::count_if(pliki.begin(), pliki.end(), [format](const plik& wpis) {
+        return nieznaneFps(wpis, format);
+    });
+    if (unknown == 0)
+        return {};
+    return "  Nieznane fps: " + std::to_string(unknown) + "/" + std::to_string(pliki.size());
+}
+
+} // namespace trelomat

@@ -1,0 +1,108 @@
+#include "media/avi_probe.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fcntl.h>
+
+namespace trelomat {
+
+namespace {
+
+constexpr off_t kMicrosecondsPerFrame = 32;
+constexpr off_t kTotalFrames = 48;
+constexpr off_t kWidth = 64; // the height follows at 68
+constexpr off_t kHeaderEnd = 72;
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i]))
+            return false;
+    return true;
+}
+
+std::int32_t littleEndian(const unsigned char* bytes) {
+    const std::uint32_t value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
+                                std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
+    return static_cast<std::int32_t>(value);
+}
+
+bool readAt(FileSystem& fs, int fd, off_t offset, unsigned char* out, size_t size) {
+    return fs.pread(fd, out, size, offset) == static_cast<ssize_t>(size);
+}
+
+} // namespace
+
+std::string nazwaAVI(std::string_view sciezkaNapisow) {
+    std::string name(sciezkaNapisow.substr(0, sciezkaNapisow.size() -
+                                                  std::min<size_t>(3, sciezkaNapisow.size())));
+    return name + "avi";
+}
+
+std::string dopasujNazweAVI(std::string_view wanted, const std::vector<std::string>& nazwy) {
+    const std::string* caseless = nullptr;
+    for (const auto& name : nazwy) {
+        if (name == wanted)
+            return name;
+        if (!caseless && equalIgnoringCase(name, wanted))
+            caseless = &name;
+    }
+    return caseless ? *caseless : std::string();
+}
+
+DaneAVI czytajNaglowekAVI(const std::string& sciezkaAVI, FileSystem& fs) {
+    // Only a regular file is read: a FIFO or device named like the movie must not block.
+    FileHandle file(fs, fs.open(sciezkaAVI.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
+    struct stat info {};
+    if (!file || fs.fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size < kHeaderEnd)
+        return {};
+    unsigned char rate[4], frames[4], picture[8];
+    if (!readAt(fs, file.get(), kMicrosecondsPerFrame, rate, 4) ||
+        !readAt(fs, file.get(), kTotalFrames, frames, 4) ||
+        !readAt(fs, file.get(), kWidth, picture, 8))
+        return {};
+    const std::int32_t microseconds = littleEndian(rate);
+    const std::int32_t totalFrames = littleEndian(frames);
+    if (microseconds <= 0)
+        return {};
+    DaneAVI result;
+    result.fps = 1000000.0L / static_cast<long double>(microseconds);
+    // The running time divides by the extended rate, not by the exact product.
+    const long double seconds = std::trunc(static_cast<long double>(totalFrames) / result.fps);
+    if (seconds > static_cast<long double>(INT32_MAX) ||
+        seconds < static_cast<long double>(INT32_MIN))
+        return {};
+    result.czasTrwania = static_cast<std::int32_t>(seconds);
+    result.szerokosc = littleEndian(picture);
+    result.wysokosc = littleEndian(picture + 4);
+    return result;
+}
+
+DaneAVI PobierzDaneAVI(const std::string& sciezkaNapisow, FileSystem& fs) {
+    const std::string exact = nazwaAVI(sciezkaNapisow);
+    struct stat info {};
+    if (fs.stat(exact.c_str(), &info) == 0)
+        return czytajNaglowekAVI(exact, fs);
+    const size_t nameStart = exact.rfind('/') + 1; // 0 when there is no directory part
+    const std::string directory = exact.substr(0, nameStart);
+    const std::string name = exact.substr(nameStart);
+    std::vector<DirectoryEntry> entries;
+    if (fs.listDirectory(directory.empty() ? "." : directory.c_str(), entries) != 0)
+        return {};
+    std::vector<std::string> names;
+    names.reserve(entries.size());
+    for (auto& entry : entries)
+        names.push_back(std::move(entry.name));
+    const std::string found = dopasujNazweAVI(name, names);
+    if (found.empty())
+        return {};
+    return czytajNaglowekAVI(directory + found, fs);
+}
+
+} // namespace trelomat

@@ -1,0 +1,54 @@
+#include "support/avi_file.h"
+#include "support/run_command.h"
+#include "support/temp_dir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using testing_support::aviBytes;
+using testing_support::runCommand;
+using testing_support::TempDir;
+
+TEST(CliProbe, PrintsTheMovieDataOfEachSubtitleFile) {
+    TempDir dir;
+    const std::string film = dir.write("Film.txt", "[1][2]x").string();
+    dir.write("Film.AVI", aviBytes(41708, 143000, 640, 272));
+    const std::string header = dir.write("h.txt", "{1}{1}29.97\n{1}{2}x").string();
+    const std::string other = dir.write("notes.txt", "hello").string();
+    const std::string missing = (dir.path() / "missing.txt").string();
+
+    const auto result = runCommand(TRELOMAT_CLI, {"probe", film, header, other, missing});
+    EXPECT_EQ(result.out,
+              "23.976216\t640\t272\t5964\t" + film + "\n29.970000\t0\t0\t0\t" + header + "\n");
+    EXPECT_EQ(result.err, "trelomat-cli: " + other + ": not a subtitle file, skipped\n" +
+                              "trelomat-cli: " + missing + ": File not found.\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(runCommand(TRELOMAT_CLI, {"probe", film}).status, 0);
+    EXPECT_EQ(runCommand(TRELOMAT_CLI, {"probe"}).status, 2);
+}
+
+TEST(CliScan, ListsTheEntriesInTheWindowsOrder) {
+    TempDir dir;
+    const std::string root = dir.path().string();
+    dir.write("b.txt", "[1][2]x");
+    dir.write("a.TXT", "{1}{2}x");
+    dir.write("a.avi", aviBytes(40000, 25, 1, 1));
+    dir.write(".hidden.txt", "1:02:03:x");
+    dir.write("sub/\xBF\xF3\xB3w.txt", "{1}{2}x");
+    dir.write("notes.txt", "hello");
+
+    const auto flat = runCommand(TRELOMAT_CLI, {"scan", root});
+    EXPECT_EQ(flat.status, 0);
+    EXPECT_EQ(flat.out, "/TMP/\tdisabled\t0.000000\t" + root + "/.hidden.txt\n" +
+                            "/mDVD/\tok\t25.000000\t" + root + "/a.TXT\n" +
+                            "/MPL2/\tok\t0.000000\t" + root + "/b.txt\n");
+    const auto deep = runCommand(TRELOMAT_CLI, {"scan", "-r", root});
+    EXPECT_EQ(deep.out, flat.out + "/mDVD/\tok\t0.000000\t" + root + "/sub/\xBF\xF3\xB3w.txt\n");
+    EXPECT_EQ(runCommand(TRELOMAT_CLI, {"scan", "--recursive", root}).out, deep.out);
+
+    const auto missing = runCommand(TRELOMAT_CLI, {"scan", root + "/nowhere"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "trelomat-cli: " + root + "/nowhere: File not found.\n");
+    EXPECT_EQ(runCommand(TRELOMAT_CLI, {"scan"}).status, 2);
+    EXPECT_EQ(runCommand(TRELOMAT_CLI, {"scan", root, root}).status, 2);
+}

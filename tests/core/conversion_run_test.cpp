@@ -1,0 +1,391 @@
+#include "core/conversion_run.h"
+#include "support/temp_dir.h"
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace trelomat;
+using testing_support::readBytes;
+using testing_support::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The names in a directory, sorted.
+std::vector<std::string> namesIn(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+OpcjeKonwersji toMicroDvd() {
+    OpcjeKonwersji options;
+    options.format = true;
+    options.typ = kCelMDVD;
+    options.fps = 4; // 25
+    return options;
+}
+
+} // namespace
+
+TEST(Konwersja, RewritesEveryLineAndDropsEmptyOnes) {
+    struct Case {
+        std::string name;
+        std::string before;
+        std::string tag;
+        Fps fps;
+        OpcjeKonwersji options;
+        std::string after;
+    };
+    const OpcjeKonwersji plain;
+    const std::vector<Case> cases = {
+        {"empty lines go, LF becomes CR LF", "[1][3]a\n\n[5][47]b\n", "/MPL2/", 0, plain,
+         "[1][3]a\r\n[5][47]b\r\n"},
+        {"last line gets a line end, CRs inside go", "[1][2]a\rb\r\n[3][4]c", "/MPL2/", 0, plain,
+         "[1][2]ab\r\n[3][4]c\r\n"},
+        {"only empty lines", "\r\n\n\r\n", "/MPL2/", 0, plain, ""},
+        {"empty file", "", "/MPL2/", 0, plain, ""},
+        {"default rate 25", "[1][3]x\n[5][47]y\n[81][0]z\n", "/MPL2/", 0, toMicroDvd(),
+         "{2}{8}x\r\n{12}{117}y\r\n{203}{0}z\r\n"},
+        {"the movie's rate wins", "[15][38]x\n", "/MPL2/", 23.976L, toMicroDvd(), "{36}{91}x\r\n"},
+        {"prefix alone", "[10][20]\n", "/MPL2/", 0, toMicroDvd(), "{25}{50}\r\n"},
+        {"TMPlayer keeps its times", "00:01:02:Co ?Nie\n", "/TMP/", 0, toMicroDvd(),
+         "00:01:02:Co? Nie\r\n"},
+        {"clean-up without corrections", "{1}{2}  a  |  b  \n", "/mDVD/", 0,
+         OpcjeKonwersji{.korekty = {false, false, false, false, false}}, "{1}{2}a|b\r\n"},
+        {"frame-rate header kept", "{1}{1}23.976\n{1}{2}x\n", "/mDVD/", 0, plain,
+         "{1}{1}23.976\r\n{1}{2}x\r\n"},
+        {"Ctrl-Z is data",
+         "[1][2]a\x1a"
+         "b\n",
+         "/MPL2/", 0, plain,
+         "[1][2]a\x1a"
+         "b\r\n"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const auto path = dir.write("napisy.txt", c.before);
+        przebiegKonwersji({{path.string(), c.tag, c.fps}}, c.options);
+        EXPECT_EQ(readBytes(path), c.after) << c.name;
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"napisy.txt"}) << c.name;
+    }
+}
+
+TEST(Konwersja, BackupHoldsTheContentFromBeforeTheLastRun) {
+    TempDir dir;
+    const auto path = dir.write("a.txt", "[10][20]Ala ,ma\n\n[30][40]x\r");
+    OpcjeKonwersji options = toMicroDvd();
+    options.kopia = true;
+    przebiegKonwersji({{path.string(), "/MPL2/", 0}}, options);
+    EXPECT_EQ(readBytes(path), "{25}{50}Ala, ma\r\n{75}{100}x\r\n");
+    // The backup has every line, empty ones included, with CR LF.
+    EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "[10][20]Ala ,ma\r\n\r\n[30][40]x\r\n");
+
+    przebiegKonwersji({{path.string(), "/mDVD/", 0}}, options);
+    EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "{25}{50}Ala, ma\r\n{75}{100}x\r\n");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.txt", "a.txt.bak"}));
+}
+
+TEST(Konwersja, KeepsPermissionBitsAndFollowsLinks) {
+    TempDir dir;
+    const auto path = dir.write("a.txt", "[1][2]  x\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const auto link = dir.path() / "link.txt";
+    fs::create_symlink(path, link);
+    przebiegKonwersji({{link.string(), "/MPL2/", 0}}, OpcjeKonwersji{});
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readBytes(path), "[1][2]x\r\n");
+    EXPECT_EQ(fs::status(path).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(Konwersja, TheSameFileTwiceIsRewrittenTwice) {
+    TempDir dir;
+    const auto path = dir.write("a.txt", "[10][20]x\n");
+    przebiegKonwersji({{path.string(), "/MPL2/", 0}, {path.string(), "/MPL2/", 0}}, toMicroDvd());
+    // The second job reads the first one's result, whose prefixes are no longer MPL2.
+    EXPECT_EQ(readBytes(path), "{25}{50}x\r\n");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"a.txt"});
+}
+
+TEST(Konwersja, TheFirstFailureEndsTheRunAfterFinishingEarlierFiles) {
+    TempDir dir;
+    const auto first = dir.write("1.txt", "[10][20]a\n");
+    const auto third = dir.write("3.txt", "[10][20]c\n");
+    const std::vector<ZadanieKonwersji> jobs = {{first.string(), "/MPL2/", 0},
+                                                {(dir.path() / "2.txt").string(), "/MPL2/", 0},
+                                                {third.string(), "/MPL2/", 0}};
+    try {
+        przebiegKonwersji(jobs, toMicroDvd());
+        FAIL() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_STREQ(error.what(), "File not found");
+        EXPECT_EQ(zKropka(error.what()), "File not found.");
+    }
+    EXPECT_EQ(readBytes(first), "{25}{50}a\r\n");
+    EXPECT_EQ(readBytes(third), "[10][20]c\n");
+
+    // A caller that goes on gets every failure and the other files done.
+    std::vector<std::pair<size_t, std::string>> failures;
+    konwertujPliki(jobs, toMicroDvd(),
+                   {.blad =
+                        [&](size_t job, const IoError& error) {
+                            failures.emplace_back(job, error.what());
+                            return true;
+                        },
+                    .postep = {}});
+    EXPECT_EQ(failures, (std::vector<std::pair<size_t, std::string>>{{1, "File not found"}}));
+    EXPECT_EQ(readBytes(third), "{25}{50}c\r\n");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"1.txt", "3.txt"}));
+}
+
+TEST(Konwersja, AReadOnlyFileIsRefusedAndUntouched) {
+    TempDir dir;
+    const auto path = dir.write("ro.txt", "[1][2]a\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+    try {
+        przebiegKonwersji({{path.string(), "/MPL2/", 0}}, OpcjeKonwersji{});
+        FAIL() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_STREQ(error.what(), "File access denied");
+    }
+    EXPECT_EQ(readBytes(path), "[1][2]a\n");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"ro.txt"}));
+}
+
+TEST(Konwersja, DirectoriesAndDevicesAreRefused) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "folder.txt");
+    for (const auto& path : {(dir.path() / "folder.txt").string(), std::string("/dev/null")}) {
+        try {
+            przebiegKonwersji({{path, "/MPL2/", 0}}, OpcjeKonwersji{});
+            FAIL() << path;
+        } catch (const IoError& error) {
+            EXPECT_STREQ(error.what(), "File access denied") << path;
+        }
+    }
+}
+
+namespace {
+
+// Fails the n-th call (from 0) of one kind of operation with a chosen errno; the other calls
+// and the other kinds go through to the real file system.
+class FaultyFileSystem final : public FileSystem {
+public:
+    std::string failing;
+    int failAt = -1;
+    int error = EIO;
+    std::map<std::string, int> calls;
+
+    int open(const char* path, int flags, mode_t mode) override {
+        return fails("open") ? -1 : FileSystem::open(path, flags, mode);
+    }
+    ssize_t read(int fd, void* buffer, size_t size) override {
+        return fails("read") ? -1 : FileSystem::read(fd, buffer, size);
+    }
+    ssize_t write(int fd, const void* buffer, size_t size) override {
+        if (failing == "short write" && calls["write"] == failAt) {
+            ++calls["write"];
+            return 0;
+        }
+        return fails("write") ? -1 : FileSystem::write(fd, buffer, size);
+    }
+    int close(int fd) override {
+        const int result = FileSystem::close(fd);
+        return fails("close") ? -1 : result;
+    }
+    int fstat(int fd, struct stat* info) override {
+        return fails("fstat") ? -1 : FileSystem::fstat(fd, info);
+    }
+    int lstat(const char* path, struct stat* info) override {
+        return fails("lstat") ? -1 : FileSystem::lstat(path, info);
+    }
+    int access(const char* path, int mode) override {
+        return fails("access") ? -1 : FileSystem::access(path, mode);
+    }
+    int fchmod(int fd, mode_t mode) override {
+        return fails("fchmod") ? -1 : FileSystem::fchmod(fd, mode);
+    }
+    int syncfs(int fd) override { return fails("syncfs") ? -1 : FileSystem::syncfs(fd); }
+    int rename(const char* from, const char* to) override {
+        return fails("rename") ? -1 : FileSystem::rename(from, to);
+    }
+    int unlink(const char* path) override {
+        return fails("unlink") ? -1 : FileSystem::unlink(path);
+    }
+
+private:
+    bool fails(const char* kind) {
+        if (calls[kind]++ != failAt || failing != kind)
+            return false;
+        errno = error;
+        return true;
+    }
+};
+
+struct Fault {
+    std::string kind;
+    int error;
+    std::string message;
+};
+
+} // namespace
+
+std::string manyLines(int count) {
+    std::string content;
+    for (int i = 0; i < count; ++i)
+        content += "[" + std::to_string(i) + "][" + std::to_string(i + 5) + "]Linia ,tekst\n";
+    return content;
+}
+
+// Every call of every kind fails once in turn; whatever fails, each file holds its complete old
+// or complete new content, files before the failure are done, and no temporary file is left.
+TEST(Konwersja, AnyFailingCallLosesNothing) {
+    const std::vector<Fault> faults = {
+        {"open", EMFILE, "Too many open files"},
+        {"open", ENOSPC, "Disk full"},
+        {"read", EIO, "I/O error 5"},
+        {"write", ENOSPC, "Disk full"},
+        {"write", EDQUOT, "Disk full"},
+        {"short write", 0, "Disk full"},
+        {"close", EIO, "I/O error 5"},
+        {"fstat", EIO, "I/O error 5"},
+        {"lstat", ENOENT, "File not found"},
+        {"access", EACCES, "File access denied"},
+        {"access", EROFS, "File access denied"},
+        {"fchmod", EPERM, "File access denied"},
+        {"syncfs", EIO, "I/O error 5"},
+        {"rename", EXDEV, "I/O error 18"},
+    };
+    // Long enough to need several reads and writes per file.
+    const std::string oldContent = manyLines(6000);
+    TempDir reference;
+    const auto expectedPath = reference.write("x.txt", oldContent);
+    przebiegKonwersji({{expectedPath.string(), "/MPL2/", 0}}, toMicroDvd());
+    const std::string newContent = readBytes(expectedPath);
+
+    for (const bool backups : {false, true}) {
+        OpcjeKonwersji options = toMicroDvd();
+        options.kopia = backups;
+        const auto run = [&](FaultyFileSystem& faulty, TempDir& dir) {
+            std::vector<ZadanieKonwersji> jobs;
+            for (const char* name : {"a.txt", "b.txt", "c.txt"})
+                jobs.push_back({dir.write(name, oldContent).string(), "/MPL2/", 0});
+            std::string message;
+            try {
+                przebiegKonwersji(jobs, options, faulty);
+            } catch (const IoError& error) {
+                message = error.what();
+            }
+            return std::make_pair(jobs, message);
+        };
+        FaultyFileSystem counting;
+        {
+            TempDir dir;
+            run(counting, dir);
+        }
+        for (const auto& fault : faults) {
+            const std::string kind = fault.kind == "short write" ? "write" : fault.kind;
+            ASSERT_GT(counting.calls[kind], 0) << kind;
+            for (int at = 0; at < counting.calls[kind]; ++at) {
+                TempDir dir;
+                FaultyFileSystem faulty;
+                faulty.failing = fault.kind;
+                faulty.failAt = at;
+                faulty.error = fault.error;
+                const auto [jobs, message] = run(faulty, dir);
+                const std::string where =
+                    fault.kind + " #" + std::to_string(at) + (backups ? " with backups" : "");
+                // A failed close of a file only read, after its content is safe, is no loss.
+                if (!message.empty()) {
+                    EXPECT_EQ(message, fault.message) << where;
+                }
+                std::vector<std::string> expectedNames;
+                bool failedYet = false;
+                for (const auto& job : jobs) {
+                    const std::string content = readBytes(job.sciezka);
+                    const std::string name = fs::path(job.sciezka).filename().string();
+                    ASSERT_TRUE(content == oldContent || content == newContent)
+                        << where << ": " << name << " is cut short";
+                    if (content == oldContent) {
+                        EXPECT_FALSE(message.empty()) << where << ": " << name << " not done";
+                        failedYet = true;
+                    } else {
+                        EXPECT_FALSE(failedYet) << where << ": " << name << " done after a failure";
+                    }
+                    expectedNames.push_back(name);
+                    // A backup that could not take its name keeps the old content as FILE.$$$.
+                    if (backups && content == newContent)
+                        expectedNames.push_back(
+                            name + (fs::exists(dir.path() / (name + ".$$$")) ? ".$$$" : ".bak"));
+                }
+                std::sort(expectedNames.begin(), expectedNames.end());
+                EXPECT_EQ(namesIn(dir.path()), expectedNames) << where;
+            }
+        }
+    }
+}
+
+TEST(Konwersja, AFailedDeleteAfterAFailureStillLeavesTheFileWhole) {
+    TempDir dir;
+    const std::string content = manyLines(100);
+    const auto path = dir.write("a.txt", content);
+    class NoSpaceNoDelete final : public FileSystem {
+    public:
+        ssize_t write(int, const void*, size_t) override {
+            errno = ENOSPC;
+            return -1;
+        }
+        int unlink(const char*) override {
+            errno = EIO;
+            return -1;
+        }
+    } faulty;
+    OpcjeKonwersji options;
+    options.kopia = true;
+    EXPECT_THROW(
+        {
+            try {
+                przebiegKonwersji({{path.string(), "/MPL2/", 0}}, options, faulty);
+            } catch (const IoError& error) {
+                EXPECT_STREQ(error.what(), "Disk full");
+                throw;
+            }
+        },
+        IoError);
+    EXPECT_EQ(readBytes(path), content);
+}
+
+// A real full disk: a small tmpfs, which only root may mount.
+TEST(Konwersja, AFullDiskLeavesTheFileWhole) {
+    TempDir dir;
+    if (::geteuid() != 0 || ::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "needs root to mount a small tmpfs";
+    const std::string content = manyLines(4000); // about 100 KB, growing by its CRs
+    const auto path = dir.write("a.txt", content);
+    const auto filler = dir.write("filler", std::string(100 * 1024, 'x'));
+    std::string message;
+    try {
+        przebiegKonwersji({{path.string(), "/MPL2/", 0}}, toMicroDvd());
+    } catch (const IoError& error) {
+        message = error.what();
+    }
+    EXPECT_EQ(message, "Disk full");
+    EXPECT_EQ(readBytes(path), content);
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.txt", "filler"}));
+    // With room again the same run succeeds.
+    fs::remove(filler);
+    przebiegKonwersji({{path.string(), "/MPL2/", 0}}, toMicroDvd());
+    EXPECT_NE(readBytes(path), content);
+    ::umount(dir.path().c_str());
+}

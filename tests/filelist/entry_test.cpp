@@ -1,0 +1,74 @@
+#include "filelist/entry.h"
+#include "support/avi_file.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using namespace trelomat;
+using testing_support::aviBytes;
+using testing_support::TempDir;
+
+TEST(DodajPlikZNapisami, AddsSubtitleFilesOnly) {
+    TempDir dir;
+    const std::string film = dir.write("Film.txt", "[1][2]x\n").string();
+    dir.write("Film.avi", aviBytes(40000, 135000, 720, 576));
+    const std::string other = dir.write("notes.txt", "hello\n").string();
+
+    std::vector<plik> pliki;
+    EXPECT_FALSE(DodajPlikZNapisami(pliki, other, 0));
+    EXPECT_FALSE(DodajPlikZNapisami(pliki, (dir.path() / "missing.txt").string(), 0));
+    EXPECT_TRUE(pliki.empty());
+
+    ASSERT_TRUE(DodajPlikZNapisami(pliki, film, 0));
+    ASSERT_EQ(pliki.size(), 1u);
+    const plik& entry = pliki[0];
+    EXPECT_EQ(entry.nazwa, "Film.txt");
+    EXPECT_EQ(entry.katalog, dir.path().string() + "/");
+    EXPECT_EQ(entry.sciezka(), film);
+    EXPECT_EQ(entry.znacznik, "/MPL2/");
+    EXPECT_EQ(entry.fpsFilmu, 25.0L);
+    EXPECT_EQ(entry.film.szerokosc, 720);
+    EXPECT_EQ(entry.film.czasTrwania, 5400);
+    EXPECT_TRUE(entry.wlaczony);
+    EXPECT_FALSE(entry.zaznaczony);
+}
+
+TEST(DodajPlikZNapisami, DisablesReadOnlyHiddenAndSystemFiles) {
+    TempDir dir;
+    const std::string path = dir.write("a.txt", "{1}{2}x").string();
+    for (const unsigned bits : {kTylkoDoOdczytu, kUkryty, kSystemowy, kEtykietaWolumenu}) {
+        std::vector<plik> pliki;
+        ASSERT_TRUE(DodajPlikZNapisami(pliki, path, bits));
+        EXPECT_FALSE(pliki[0].wlaczony) << bits;
+    }
+    std::vector<plik> pliki;
+    ASSERT_TRUE(DodajPlikZNapisami(pliki, path, kKatalog | 32));
+    EXPECT_TRUE(pliki[0].wlaczony);
+}
+
+TEST(DodajPlikZNapisami, AMicroDvdHeaderGivesTheRateWhenNoMovieDoes) {
+    struct Case {
+        std::string bytes;
+        bool withMovie;
+        Fps fps;
+    };
+    const std::vector<Case> cases = {
+        {"{1}{1}23.976\r\n{10}{20}x\r\n", false, 23.976L},
+        {"{0}{0}29,97\n", false, 29.97L},
+        {"{1}{1}25", false, 25.0L},
+        {"{1}{1}23.976\n", true, 20.0L}, // the movie's own rate wins
+        {"{1}{1}Napisy\n", false, 0},    // a text, not a rate
+        {"{1}{2}23.976\n", false, 0},    // not a header prefix
+        {"[1][1]23.976\n", false, 0},    // MPL2 files have no such header
+        {"{1}{1}23.976 fps\n", false, 0},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.write("f.txt", c.bytes).string();
+        if (c.withMovie)
+            dir.write("f.avi", aviBytes(50000, 10, 1, 1));
+        std::vector<plik> pliki;
+        ASSERT_TRUE(DodajPlikZNapisami(pliki, path, 0)) << c.bytes;
+        EXPECT_EQ(pliki[0].fpsFilmu, c.fps) << c.bytes;
+    }
+}

@@ -1,0 +1,140 @@
+#include "filelist/scan.h"
+#include "support/avi_file.h"
+#include "support/temp_dir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace trelomat;
+using testing_support::aviBytes;
+using testing_support::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The entries' paths relative to `root`, in list order.
+std::vector<std::string> relativePaths(const std::vector<plik>& pliki, const fs::path& root) {
+    std::vector<std::string> paths;
+    for (const auto& entry : pliki)
+        paths.push_back(entry.sciezka().substr(root.string().size() + 1));
+    return paths;
+}
+
+std::vector<std::string> walk(const fs::path& root, bool podfoldery) {
+    std::vector<plik> pliki;
+    drzewo(root.string(), podfoldery, pliki);
+    return relativePaths(pliki, root);
+}
+
+} // namespace
+
+TEST(Drzewo, WalksDepthFirstWithOwnFilesFirst) {
+    TempDir dir;
+    const auto& root = dir.path();
+    dir.write("Y/y.txt", "{1}{2}y");
+    dir.write("X/x.txt", "{1}{2}x");
+    dir.write("X/deeper/d.txt", "{1}{2}d");
+    dir.write("b.txt", "{1}{2}b");
+    dir.write("a.TXT", "{1}{2}a");
+    dir.write("notes.txt", "not subtitles");
+    dir.write("film.srt", "{1}{2}not a txt");
+    dir.write("z.txt.bak", "{1}{2}backup");
+
+    EXPECT_EQ(walk(root, true),
+              (std::vector<std::string>{"a.TXT", "b.txt", "X/x.txt", "X/deeper/d.txt", "Y/y.txt"}));
+    EXPECT_EQ(walk(root, false), (std::vector<std::string>{"a.TXT", "b.txt"}));
+    // A root given with or without its final slash gives the same paths.
+    std::vector<plik> pliki;
+    drzewo(root.string() + "/", false, pliki);
+    EXPECT_EQ(relativePaths(pliki, root), walk(root, false));
+}
+
+TEST(Drzewo, SkipsHiddenDirectoriesButOffersHiddenAndReadOnlyFiles) {
+    TempDir dir;
+    dir.write(".hidden/h.txt", "{1}{2}h");
+    dir.write(".dot.txt", "{1}{2}d");
+    const auto readOnly = dir.write("ro.txt", "{1}{2}r");
+    dir.write("ok.txt", "{1}{2}o");
+    fs::permissions(readOnly, fs::perms::owner_read);
+
+    std::vector<plik> pliki;
+    drzewo(dir.path().string(), true, pliki);
+    ASSERT_EQ(relativePaths(pliki, dir.path()),
+              (std::vector<std::string>{".dot.txt", "ok.txt", "ro.txt"}));
+    EXPECT_FALSE(pliki[0].wlaczony);
+    EXPECT_TRUE(pliki[1].wlaczony);
+    EXPECT_FALSE(pliki[2].wlaczony); // also for root, who could write it
+}
+
+TEST(Drzewo, NeverOpensFifosSocketsOrDirectoriesNamedTxt) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir.path() / "pipe.txt").c_str(), 0644), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (dir.path() / "sock.txt").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    dir.write("folder.txt/inner.txt", "{1}{2}i");
+    dir.write("real.txt", "{1}{2}r");
+
+    EXPECT_EQ(walk(dir.path(), true),
+              (std::vector<std::string>{"real.txt", "folder.txt/inner.txt"}));
+    ::close(sock);
+}
+
+TEST(Drzewo, EntersEachDirectoryOnceWhateverTheLinks) {
+    TempDir dir;
+    dir.write("A/a.txt", "{1}{2}a");
+    dir.write("B/b.txt", "{1}{2}b");
+    fs::create_directory_symlink(dir.path(), dir.path() / "A" / "loop");
+    fs::create_directory_symlink(dir.path() / "B", dir.path() / "A" / "toB");
+    fs::create_symlink(dir.path() / "A" / "a.txt", dir.path() / "link.txt");
+    fs::create_symlink(dir.path() / "nowhere.txt", dir.path() / "dangling.txt");
+
+    // B is entered through A/toB first, so not again under its own name; the linked file is
+    // listed under both of its names, as two entries naming the same file.
+    EXPECT_EQ(walk(dir.path(), true),
+              (std::vector<std::string>{"link.txt", "A/a.txt", "A/toB/b.txt"}));
+}
+
+TEST(Drzewo, ADirectoryThatCannotBeListedContributesNothing) {
+    TempDir dir;
+    dir.write("open/o.txt", "{1}{2}o");
+    dir.write("shut/s.txt", "{1}{2}s");
+    EXPECT_TRUE(walk(dir.path() / "missing", true).empty());
+
+    // Every listing of "shut" fails, as for a drive that is not ready.
+    class FailingList final : public FileSystem {
+    public:
+        int listDirectory(const char* path, std::vector<DirectoryEntry>& entries) override {
+            if (std::string(path).find("shut") != std::string::npos) {
+                errno = EACCES;
+                return -1;
+            }
+            return FileSystem::listDirectory(path, entries);
+        }
+    } failing;
+    std::vector<plik> pliki;
+    drzewo(dir.path().string(), true, pliki, failing);
+    EXPECT_EQ(relativePaths(pliki, dir.path()), (std::vector<std::string>{"open/o.txt"}));
+}
+
+TEST(Drzewo, FindsMoviesInAnyLetterCaseAndNamesInAnyEncoding) {
+    TempDir dir;
+    const std::string cp1250 = "\xBF\xF3\xB3w";
+    dir.write(cp1250 + ".txt", "[1][2]x");
+    dir.write(cp1250 + ".AVI", aviBytes(40000, 25, 1, 1));
+    dir.write("other.txt", "[1][2]x");
+    std::vector<plik> pliki;
+    drzewo(dir.path().string(), false, pliki);
+    ASSERT_EQ(pliki.size(), 2u);
+    EXPECT_EQ(pliki[1].nazwa, cp1250 + ".txt");
+    EXPECT_EQ(pliki[1].fpsFilmu, 25.0L);
+    EXPECT_EQ(pliki[0].fpsFilmu, 0);
+}

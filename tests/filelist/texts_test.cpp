@@ -1,0 +1,75 @@
+#include "filelist/texts.h"
+
+#include <gtest/gtest.h>
+
+using namespace trelomat;
+
+namespace {
+
+plik entryWith(Fps fps, std::int32_t width, std::int32_t height, std::int32_t seconds) {
+    plik entry;
+    entry.nazwa = "Film.txt";
+    entry.katalog = "/Filmy/";
+    entry.fpsFilmu = fps;
+    entry.film = {fps, height, width, seconds};
+    return entry;
+}
+
+} // namespace
+
+TEST(Podpowiedz, DirectoryThenMovieDataWhenTheHeightIsKnown) {
+    EXPECT_EQ(podpowiedz(entryWith(0, 0, 0, 0), "."), "/Filmy/");
+    EXPECT_EQ(podpowiedz(entryWith(25, 720, 0, 5400), "."), "/Filmy/");
+    EXPECT_EQ(podpowiedz(entryWith(25, 720, 576, 5400), "."),
+              "/Filmy/\r\nRozdzielczosc: 720x576\r\nfps: 25.000\r\nCzas trwania : 01:30:00");
+    EXPECT_EQ(podpowiedz(entryWith(1000000.0L / 41708, 640, 272, 5964), ","),
+              "/Filmy/\r\nRozdzielczosc: 640x272\r\nfps: 23,976\r\nCzas trwania : 01:39:24");
+}
+
+TEST(Podpowiedz, RateRoundsToFiveSignificantDigitsThenShowsThree) {
+    const std::vector<std::pair<Fps, std::string>> cases = {
+        {25.0L, "25.000"},
+        {1000000.0L / 41708, "23.976"},
+        {1000000.0L / 33367, "29.970"},
+        {1000000.0L / 41667, "24.000"}, // 23.99980...
+        {119.88L, "119.880"},
+        {1000000.0L / 3, "333330.000"}, // 333333.3 to five digits
+        {1000000.0L, "1000000.000"},
+        {99999.5L, "100000.000"},
+        {0.5L, "0.500"},
+        {1.23449L, "1.234"},    // rounded once, at the third decimal
+        {3906.25L, "3906.300"}, // an exact half goes away from zero
+        {0.0004656L, "0.000"},
+        {0, "0.000"},
+    };
+    for (const auto& [fps, text] : cases)
+        EXPECT_EQ(tekstFps(fps, "."), text) << static_cast<double>(fps);
+    EXPECT_EQ(tekstFps(23.976L, "\xC2\xB7"), "23\xC2\xB7"
+                                             "976");
+}
+
+TEST(Podpowiedz, RunningTimeAsHoursMinutesSeconds) {
+    EXPECT_EQ(tekstCzasu(0), "00:00:00");
+    EXPECT_EQ(tekstCzasu(59), "00:00:59");
+    EXPECT_EQ(tekstCzasu(5400), "01:30:00");
+    EXPECT_EQ(tekstCzasu(36000), "10:00:00");
+    EXPECT_EQ(tekstCzasu(445445), "123:44:05");
+}
+
+TEST(StatusPanels, CountTicksAndUnknownRates) {
+    std::vector<plik> pliki;
+    EXPECT_EQ(tekstZaznaczono(pliki), "  Zaznaczono : 0/0");
+    EXPECT_EQ(tekstNieznaneFps(pliki, true), "");
+
+    for (const Fps fps : {25.0L, 0.0L, 23.976L, 0.0L, 30.0L})
+        pliki.push_back(entryWith(fps, 0, 0, 0));
+    pliki[0].zaznaczony = pliki[3].zaznaczony = true;
+    pliki[3].wlaczony = false; // disabled entries count like any other
+    EXPECT_EQ(tekstZaznaczono(pliki), "  Zaznaczono : 2/5");
+    EXPECT_EQ(tekstNieznaneFps(pliki, true), "  Nieznane fps: 2/5");
+    EXPECT_TRUE(nieznaneFps(pliki[1], true));
+    EXPECT_FALSE(nieznaneFps(pliki[0], true));
+    // With the timing conversion off no entry is flagged.
+    EXPECT_EQ(tekstNieznaneFps(pliki, false), "");
+    EXPECT_FALSE(nieznaneFps(pliki[1], false));
+}
