@@ -146,6 +146,10 @@ TEST_F(MainWindow, ChoicesStartAsLaidOut) {
     EXPECT_EQ(form->typ->font().pixelSize(), 8);
     EXPECT_EQ(form->fps->font().pixelSize(), 8);
     EXPECT_EQ(form->podfoldery->layoutDirection(), Qt::RightToLeft);
+
+    form->DirectoryListBox1->addItems({QStringLiteral("/"), QStringLiteral("home")});
+    EXPECT_EQ(form->DirectoryListBox1->visualItemRect(form->DirectoryListBox1->item(1)).height(),
+              16);
 }
 
 TEST_F(MainWindow, StatusBarHasThreePanelsAndKeepsToTheBottom) {
@@ -240,6 +244,7 @@ TEST_F(MainWindow, ShowsTheBannerAndTheColours) {
     EXPECT_EQ(shown.pixelColor(150, 250), toQColor(kTloList));
     EXPECT_EQ(form->kolory->palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_EQ(form->Label1->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(form->GroupBox1->palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_EQ(form->brak->palette().color(QPalette::WindowText),
               QApplication::palette().color(QPalette::WindowText));
     EXPECT_EQ(form->typ->palette().color(QPalette::Button), toQColor(kTloList));

@@ -27,37 +27,37 @@ public:
     // The creation handler; the program start runs it once, before the window is shown.
     void FormCreate();
 
-    QLabel* Image1;
-    QFrame* Panel1;
-    QLabel* Panel2;
-    QLabel* Panel4;
-    QLabel* Panel3;
+    QLabel* Image1 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QLabel* Panel2 = nullptr;
+    QLabel* Panel4 = nullptr;
+    QLabel* Panel3 = nullptr;
     // Stand-ins for the directory tree list and the drive selector.
-    QListWidget* DirectoryListBox1;
-    QComboBox* DriveComboBox1;
-    QGroupBox* GroupBox1;
-    QCheckBox* kolory;
-    QCheckBox* kroj;
-    QCheckBox* zamiana;
-    QCheckBox* slesz;
-    QCheckBox* interpunkcja;
-    QCheckBox* format;
-    QComboBox* typ;
-    QLabel* fpsNapis;
-    QComboBox* fps;
-    QLabel* Label1;
-    QCheckBox* podfoldery;
-    QScrollArea* ScrollBox1;
+    QListWidget* DirectoryListBox1 = nullptr;
+    QComboBox* DriveComboBox1 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QCheckBox* kolory = nullptr;
+    QCheckBox* kroj = nullptr;
+    QCheckBox* zamiana = nullptr;
+    QCheckBox* slesz = nullptr;
+    QCheckBox* interpunkcja = nullptr;
+    QCheckBox* format = nullptr;
+    QComboBox* typ = nullptr;
+    QLabel* fpsNapis = nullptr;
+    QComboBox* fps = nullptr;
+    QLabel* Label1 = nullptr;
+    QCheckBox* podfoldery = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
     // The widget inside ScrollBox1 that holds the file entries and `brak`.
-    QWidget* ScrollBox1Content;
-    QLabel* brak;
-    TGlyphButton* start;
-    QCheckBox* kopia;
-    TGlyphButton* GlyphButton1;
-    TGlyphButton* GlyphButton2;
-    QStatusBar* StatusBar1;
+    QWidget* ScrollBox1Content = nullptr;
+    QLabel* brak = nullptr;
+    TGlyphButton* start = nullptr;
+    QCheckBox* kopia = nullptr;
+    TGlyphButton* GlyphButton1 = nullptr;
+    TGlyphButton* GlyphButton2 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
     // The status bar's three panels, left to right.
-    std::array<QLabel*, 3> StatusBarPanels;
+    std::array<QLabel*, 3> StatusBarPanels{};
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
