@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release and runs the program with the given arguments.
+# Installs what is missing, builds the release and opens the window on PATH (optional).
+# The command line is built too: build-release/bin/trelomat-cli.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -7,4 +8,8 @@ ensure_packages >&2
 
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-release -j"$(nproc)" >/dev/null
-exec build-release/bin/trelomat-cli "$@"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "run.sh: no display (DISPLAY and WAYLAND_DISPLAY are empty); use build-release/bin/trelomat-cli instead" >&2
+    exit 1
+fi
+exec build-release/bin/trelomat "$@"

@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "convert_options.h"
+#include "core/error_text.h"
 #include "core/errors.h"
 #include "filelist/scan.h"
 
@@ -20,7 +21,7 @@ std::vector<ZadanieKonwersji> collectJobs(const ConvertRequest& request, bool& f
     for (const auto& path : request.paths) {
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0) {
-            reportProblem(path, zKropka(IoError::zErrno(errno).what()));
+            reportProblem(path, errorBoxText(IoError::zErrno(errno).what()));
             failed = true;
             continue;
         }
@@ -58,7 +59,7 @@ int runConvert(std::span<char* const> args) {
             [&](size_t job, const IoError& error) {
                 if (progressShown)
                     std::fputs("\r\033[K", stderr);
-                reportProblem(jobs[job].sciezka, zKropka(error.what()));
+                reportProblem(jobs[job].sciezka, errorBoxText(error.what()));
                 failed = true;
                 return true;
             },

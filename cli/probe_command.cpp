@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "core/error_text.h"
 #include "core/errors.h"
 #include "filelist/entry.h"
 
@@ -15,7 +16,7 @@ int runProbe(std::span<char* const> args) {
     for (const char* file : args) {
         struct stat info {};
         if (::stat(file, &info) != 0) {
-            reportProblem(file, zKropka(IoError::zErrno(errno).what()));
+            reportProblem(file, errorBoxText(IoError::zErrno(errno).what()));
             status = 1;
             continue;
         }

@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "core/error_text.h"
 #include "core/errors.h"
 #include "filelist/scan.h"
 
@@ -25,7 +26,7 @@ int runScan(std::span<char* const> args) {
     struct stat info {};
     const int problem = ::stat(directory, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
     if (problem != 0) {
-        reportProblem(directory, zKropka(IoError::zErrno(problem).what()));
+        reportProblem(directory, errorBoxText(IoError::zErrno(problem).what()));
         return 1;
     }
     std::vector<plik> entries;

@@ -25,12 +25,6 @@ std::string ioErrorMessage(int code) {
     }
 }
 
-std::string zKropka(std::string komunikat) {
-    if (!komunikat.empty() && static_cast<unsigned char>(komunikat.back()) > '.')
-        komunikat.push_back('.');
-    return komunikat;
-}
-
 int ioErrorCodeFromErrno(int errnoValue) {
     switch (errnoValue) {
     case ENOENT:

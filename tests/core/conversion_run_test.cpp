@@ -1,4 +1,5 @@
 #include "core/conversion_run.h"
+#include "core/error_text.h"
 #include "support/temp_dir.h"
 
 #include <cerrno>
@@ -130,7 +131,7 @@ TEST(Konwersja, TheFirstFailureEndsTheRunAfterFinishingEarlierFiles) {
         FAIL() << "no error";
     } catch (const IoError& error) {
         EXPECT_STREQ(error.what(), "File not found");
-        EXPECT_EQ(zKropka(error.what()), "File not found.");
+        EXPECT_EQ(errorBoxText(error.what()), "File not found.");
     }
     EXPECT_EQ(readBytes(first), "{25}{50}a\r\n");
     EXPECT_EQ(readBytes(third), "[10][20]c\n");

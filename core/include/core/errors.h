@@ -17,10 +17,6 @@ inline constexpr int kInvalidNumericInput = 106;
 // The message for an error code: "File not found", ..., "I/O error 32".
 std::string ioErrorMessage(int code);
 
-// The message as the user sees it: with a full stop appended when its last character sorts
-// after ".", so "File not found" becomes "File not found.".
-std::string zKropka(std::string komunikat);
-
 // The error code for an errno value of a failed system call.
 int ioErrorCodeFromErrno(int errnoValue);
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace trelomat {
+
+// The text an error box shows for an error's message: a full stop is appended only when the last
+// character sorts after "." ("Disk full" gets one; "Failed to get data for 'kolory'" and an empty
+// message get none).
+std::string errorBoxText(std::string_view message);
+
+} // namespace trelomat

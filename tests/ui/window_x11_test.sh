@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Starts the window program under a real X server (Xvfb) with a window manager (openbox), checks
+# its caption and client size, closes it through the window manager and expects status 0.
+set -euo pipefail
+program=$1
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+export DISPLAY=":$(cat "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+
+caption="Trelomat Zorozoz ver. 1.3   powered by: Velbarn :)"
+"$program" >"$work/out" 2>&1 &
+app=$!
+pids+=("$app")
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "Trelomat Zorozoz ver" | head -1)
+fail() {
+    echo "FAIL: $*"
+    cat "$work/out"
+    exit 1
+}
+[ -n "$window" ] || fail "no window titled '$caption'"
+[ "$(xdotool getwindowname "$window")" = "$caption" ] || fail "caption: $(xdotool getwindowname "$window")"
+geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = "496x592" ] || fail "client size $geometry, expected 496x592"
+
+xdotool windowactivate --sync "$window"
+xdotool key --clearmodifiers alt+F4
+status=0
+timeout 20 tail --pid="$app" -f /dev/null || fail "the program did not end after its window was closed"
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "PASS: caption, client size 496x592, status 0 after closing"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <exception>
+#include <functional>
+
+namespace trelomat {
+
+// The application's title: the caption of every error box.
+QString applicationTitle();
+
+// The window program's application object. An exception that reaches the event loop from any
+// handler ends that handler and is shown in the general error box; the program goes on.
+class Application final : public QApplication {
+public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The general error box: an error icon, the application's title and the error's message with a
+// full stop appended when its last character sorts after ".". Modal; returns when dismissed.
+void showErrorBox(const std::exception& error);
+
+// Runs a handler whose exceptions are not caught by the event loop, such as a window's creation
+// handler; an exception ends it and is shown in the general error box. Returns whether it ran
+// to its end.
+bool runHandler(const std::function<void()>& handler);
+
+// The program start: the application, the main window first, the event loop until the main
+// window is closed. Does not return: the process ends with the loop's status.
+[[noreturn]] void runProgram(int& argc, char** argv);
+
+} // namespace trelomat

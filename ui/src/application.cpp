@@ -1,0 +1,61 @@
+#include "ui/application.h"
+
+#include "core/error_text.h"
+#include "ui/Unit1.h"
+#include "ui/layout_font.h"
+#include "ui/layout_style.h"
+
+#include <QMessageBox>
+#include <cstdio>
+#include <cstdlib>
+
+namespace trelomat {
+
+QString applicationTitle() {
+    return QStringLiteral("Trelomat Zorozoz");
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // One look on every platform, drawn from the palettes the windows set.
+    setStyle(new LayoutStyle);
+    setFont(layoutFont(QStringLiteral("MS Sans Serif"), 11));
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        showErrorBox(error);
+        return false;
+    }
+}
+
+void showErrorBox(const std::exception& error) {
+    QMessageBox box(QMessageBox::Critical, applicationTitle(),
+                    QString::fromUtf8(errorBoxText(error.what())), QMessageBox::Ok);
+    box.exec();
+}
+
+bool runHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& error) {
+        showErrorBox(error);
+        return false;
+    }
+}
+
+void runProgram(int& argc, char** argv) {
+    Application application(argc, argv);
+    // The main window is the first window created; closing it ends the event loop.
+    Tform1 form1;
+    runHandler([&form1] { form1.FormCreate(); });
+    form1.show();
+    const int status = QApplication::exec();
+    // End at once: a worker thread that is still running is not waited for.
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+} // namespace trelomat
