@@ -22,6 +22,9 @@ for _ in $(seq 100); do
 done
 export DISPLAY=":$(cat "$work/display")"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+# The program's settings and its update check stay inside the test's own directory.
+export XDG_CONFIG_HOME="$work/config" HOME="$work/home" TRELOMAT_UPDATE_URL="http://127.0.0.1:9"
+mkdir -p "$XDG_CONFIG_HOME" "$HOME"
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 sleep 0.5

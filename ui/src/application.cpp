@@ -2,12 +2,12 @@
 
 #include "core/error_text.h"
 #include "ui/Unit1.h"
+#include "ui/Unit3.h"
 #include "ui/layout_font.h"
 #include "ui/layout_style.h"
+#include "update/wyjscie.h"
 
 #include <QMessageBox>
-#include <cstdio>
-#include <cstdlib>
 
 namespace trelomat {
 
@@ -51,11 +51,12 @@ void runProgram(int& argc, char** argv) {
     // The main window is the first window created; closing it ends the event loop.
     Tform1 form1;
     runHandler([&form1] { form1.FormCreate(); });
+    // Hidden until the update check has news; creating it starts the check.
+    TForm3 Form3;
+    Form3.FormCreate();
     form1.show();
-    const int status = QApplication::exec();
-    // End at once: a worker thread that is still running is not waited for.
-    std::fflush(nullptr);
-    std::_Exit(status);
+    // The update worker may still be connecting or waiting: the process does not wait for it.
+    zakonczProces(QApplication::exec());
 }
 
 } // namespace trelomat

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "update/wersja.h"
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QPlainTextEdit;
+
+namespace trelomat {
+
+class TGlyphButton;
+
+// The new-version dialog: the announcement the update check fetched, a box to silence that
+// version, "OK" and "Pobierz". The program creates it hidden at start-up; its creation starts
+// the update check.
+class TForm3 final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TForm3(QWidget* parent = nullptr);
+
+    // The creation handler: starts the update check, which calls PokazNowaWersje on this
+    // window's thread when the server sent text.
+    void FormCreate(KonfiguracjaWersji konfiguracja = {});
+
+    // Puts the announcement into the memo as plain text and, unless its first line is the
+    // skipped version or this build's own, centres the dialog and shows it modally.
+    void PokazNowaWersje(const NowaWersja& nowa);
+
+    // The memo's first line as the memo shows it, cut where the words wrap at its right edge.
+    QString pierwszaLinia() const;
+
+    QPlainTextEdit* Memo1 = nullptr;
+    QCheckBox* niepowiadamiaj = nullptr;
+    TGlyphButton* GlyphButton2 = nullptr;
+    TGlyphButton* GlyphButton1 = nullptr;
+
+private:
+    void GlyphButton1Click();
+    void GlyphButton2Click();
+    void centreOnScreen();
+};
+
+} // namespace trelomat

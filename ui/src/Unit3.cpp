@@ -1,0 +1,138 @@
+#include "ui/Unit3.h"
+
+#include "ui/GlyphButton.h"
+#include "ui/application.h"
+#include "ui/artwork.h"
+#include "ui/colours.h"
+#include "ui/layout_font.h"
+#include "ui/modal_run.h"
+#include "update/adres.h"
+#include "update/decyzja.h"
+#include "update/pomijanie.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace trelomat {
+
+TForm3::TForm3(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Nowa wersja trelomata"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(layoutFont(QStringLiteral("MS Sans Serif"), 11));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, toQColor(kTloOkna));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setFixedSize(401, 424);
+
+    // A plain-text control: whatever the server sends is shown as the characters it is, never
+    // as markup, pictures or links.
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(8, 8, 385, 321);
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setFocusPolicy(Qt::NoFocus);
+    QPalette memo = Memo1->palette();
+    memo.setColor(QPalette::Base, toQColor(kTloList));
+    memo.setColor(QPalette::Text, QApplication::palette().color(QPalette::WindowText));
+    Memo1->setPalette(memo);
+
+    niepowiadamiaj =
+        new QCheckBox(QString::fromUtf8("Nie powiadamiaj mnie więcej o tej wersji."), this);
+    niepowiadamiaj->setObjectName(QStringLiteral("niepowiadamiaj"));
+    niepowiadamiaj->setGeometry(8, 344, 225, 17);
+    niepowiadamiaj->setFocusPolicy(Qt::NoFocus);
+    // White text; the box and its tick keep the system's colours.
+    QPalette box = niepowiadamiaj->palette();
+    box.setColor(QPalette::WindowText, Qt::white);
+    box.setColor(QPalette::Text, QApplication::palette().color(QPalette::WindowText));
+    box.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
+    niepowiadamiaj->setPalette(box);
+
+    GlyphButton2 = new TGlyphButton(this);
+    GlyphButton2->setObjectName(QStringLiteral("GlyphButton2"));
+    loadGlyphArtwork(*GlyphButton2, QStringLiteral("ok71"), DisabledImage::None);
+    GlyphButton2->move(56, 376);
+    connect(GlyphButton2, &TGlyphButton::clicked, this, &TForm3::GlyphButton2Click);
+
+    GlyphButton1 = new TGlyphButton(this);
+    GlyphButton1->setObjectName(QStringLiteral("GlyphButton1"));
+    loadGlyphArtwork(*GlyphButton1, QStringLiteral("pobierz"), DisabledImage::None);
+    GlyphButton1->move(272, 376);
+    connect(GlyphButton1, &TGlyphButton::clicked, this, &TForm3::GlyphButton1Click);
+}
+
+void TForm3::FormCreate(KonfiguracjaWersji konfiguracja) {
+    // The worker deletes itself; a dialog gone before it calls back is left alone.
+    (new Wersja(
+         [form = QPointer<TForm3>(this)](const NowaWersja& nowa) {
+             if (form)
+                 form->PokazNowaWersje(nowa);
+         },
+         std::move(konfiguracja)))
+        ->start();
+}
+
+void TForm3::PokazNowaWersje(const NowaWersja& nowa) {
+    Memo1->setPlainText(nowa.tekst);
+    if (!pokazacNowaWersje(pierwszaLinia(), nowa.pomijana))
+        return;
+    centreOnScreen();
+    runModal(*this);
+}
+
+QString TForm3::pierwszaLinia() const {
+    // A memo that has never been shown has not laid its text out at its own width yet, so the
+    // first line is laid out here as the memo lays it out: its font, its wrapping, the room
+    // between its frame and its margins.
+    const QTextDocument& document = *Memo1->document();
+    const QString text = document.firstBlock().text();
+    QTextLayout layout(text, document.defaultFont());
+    layout.setTextOption(document.defaultTextOption());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return text;
+    }
+    line.setLineWidth(Memo1->contentsRect().width() - 2 * document.documentMargin());
+    layout.endLayout();
+    return text.mid(line.textStart(), line.textLength());
+}
+
+void TForm3::GlyphButton1Click() {
+    // Whether a browser could be started is not reported; downloading never stores a skip.
+    QDesktopServices::openUrl(adresInstalatora());
+    accept();
+}
+
+void TForm3::GlyphButton2Click() {
+    // A store that cannot be written is reported and the dialog stays open.
+    if (niepowiadamiaj->isChecked() &&
+        !runHandler([this] { zapiszPomijanaWersje(pierwszaLinia()); }))
+        return;
+    accept();
+}
+
+void TForm3::centreOnScreen() {
+    const QRect screenArea = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
+    const QSize outer = frameGeometry().size();
+    move(screenArea.x() + (screenArea.width() - outer.width()) / 2,
+         screenArea.y() + (screenArea.height() - outer.height()) / 2);
+}
+
+} // namespace trelomat
