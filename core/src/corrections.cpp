@@ -202,45 +202,51 @@ constexpr auto kSpecial = [] {
     return special;
 }();
 
-// Whether every stage leaves the text as it is, the case of most lines of a real file: no blank
-// or bar at either end, no "||", "| ", " |" or two blanks, no tag, no "/" to drop, and with the
-// punctuation fixes no "....", no blank before a mark and no mark glued to the next word.
-bool nothingToCorrect(std::string_view text, const OpcjeKorekty& opcje) {
+// The stages that would change a text; most lines of a real file need none, and a line with a
+// tag or a misplaced mark mostly needs one. Stage 1 acts on a blank or bar at either end, "||",
+// "| ", " |" or two blanks; stage 2 on "....", a blank before a mark or a mark glued to the next
+// word; stage 3 on a tag or, when markers go, a "/". Neither earlier stage adds or removes a
+// "{" or "/", so the need of stage 3 holds for the text it gets.
+struct Stages {
+    bool cleanUp = false;
+    bool punctuation = false;
+    bool scan = false;
+};
+
+Stages stagesToRun(std::string_view text, const OpcjeKorekty& opcje) {
     const size_t n = text.size();
-    if (text[0] == ' ' || text[0] == '|' || text[n - 1] == ' ' || text[n - 1] == '|')
-        return false;
+    Stages stages;
+    stages.cleanUp = text[0] == ' ' || text[0] == '|' || text[n - 1] == ' ' || text[n - 1] == '|';
     for (size_t i = 0; i < n; ++i) {
         const char c = text[i];
         if (!kSpecial[static_cast<unsigned char>(c)])
             continue;
-        // The last byte is no blank or bar, so only a mark or "/" or "{" can end the text.
         const bool last = i + 1 == n;
         const char next = last ? '\0' : text[i + 1];
         switch (c) {
         case '{':
-            return false;
+            stages.scan = true;
+            break;
         case '/':
-            if (opcje.slesz)
-                return false;
+            stages.scan |= opcje.slesz;
             break;
         case '|':
-            if (next == '|' || next == ' ')
-                return false;
+            stages.cleanUp |= next == '|' || next == ' ';
             break;
         case ' ':
-            if (next == ' ' || next == '|' || (opcje.interpunkcja && isMark(next)))
-                return false;
+            stages.cleanUp |= next == ' ' || next == '|';
+            stages.punctuation |= isMark(next);
             break;
         default: // a mark
-            if (!opcje.interpunkcja || last)
+            if (last)
                 break;
-            if (next != ' ' && next != '|' && !isMark(next))
-                return false;
-            if (c == '.' && i + 3 < n && next == '.' && text[i + 2] == '.' && text[i + 3] == '.')
-                return false;
+            stages.punctuation |=
+                (next != ' ' && next != '|' && !isMark(next)) ||
+                (c == '.' && i + 3 < n && next == '.' && text[i + 2] == '.' && text[i + 3] == '.');
         }
     }
-    return true;
+    stages.punctuation &= opcje.interpunkcja;
+    return stages;
 }
 
 } // namespace
@@ -248,17 +254,20 @@ bool nothingToCorrect(std::string_view text, const OpcjeKorekty& opcje) {
 void PoprawTekstLinii(std::string_view tekst, const OpcjeKorekty& opcje, std::string& wyjscie) {
     if (tekst.empty())
         return;
-    if (nothingToCorrect(tekst, opcje)) {
-        wyjscie.append(tekst);
-        return;
-    }
+    // A stage whose input it would leave as it is gets skipped.
+    const Stages stages = stagesToRun(tekst, opcje);
     thread_local std::string cleaned;
     thread_local std::string punctuated;
     thread_local std::string scanned;
-    std::string_view text = cleanUpSeparators(tekst, cleaned);
-    if (opcje.interpunkcja && !text.empty())
+    std::string_view text = tekst;
+    if (stages.cleanUp)
+        text = cleanUpSeparators(text, cleaned);
+    // Stage 1 may leave work for stage 2.
+    if (opcje.interpunkcja && !text.empty() && (stages.cleanUp || stages.punctuation))
         text = fixPunctuation(text, punctuated);
-    wyjscie.append(copyScan(text, opcje, scanned));
+    if (stages.scan)
+        text = copyScan(text, opcje, scanned);
+    wyjscie.append(text);
 }
 
 } // namespace trelomat
