@@ -1,5 +1,6 @@
 #include "core/corrections.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -15,13 +16,14 @@ bool isMark(char c) {
     return c == '!' || c == ',' || c == '.' || c == '?';
 }
 
-// Appends bytes to a string sized beforehand for the most a stage can write, sparing every
-// byte the capacity check of push_back; finish() cuts the string to what was written.
+// Writes a stage's output into a scratch buffer that only ever grows, room made beforehand for
+// the most the stage can write: no capacity check per byte and no zero-filling per line.
 class Appender {
 public:
-    Appender(std::string& out, size_t most) : out_(out), start_(out.size()) {
-        out.resize(start_ + most);
-        next_ = out.data() + start_;
+    Appender(std::string& buffer, size_t most) {
+        if (buffer.size() < most)
+            buffer.resize(std::max(most, 2 * buffer.size()));
+        start_ = next_ = buffer.data();
     }
     void push_back(char c) { *next_++ = c; }
     void append(std::string_view bytes) {
@@ -29,24 +31,23 @@ public:
         next_ += bytes.size();
     }
     void append(size_t count, char c) {
-        std::memset(next_, c, count);
-        next_ += count;
+        // Mostly no byte or one: a loop beats calling memset.
+        for (; count > 0; --count)
+            *next_++ = c;
     }
-    bool empty() const { return next_ == out_.data() + start_; }
+    bool empty() const { return next_ == start_; }
     char back() const { return next_[-1]; }
-    void finish() { out_.resize(static_cast<size_t>(next_ - out_.data())); }
+    std::string_view written() const { return {start_, static_cast<size_t>(next_ - start_)}; }
 
 private:
-    std::string& out_;
-    size_t start_;
+    char* start_;
     char* next_;
 };
 
 // Stage 1: runs of "|" become one; leading and trailing blanks and bars go; blanks after a "|"
 // go (which may leave a new "||"), then blanks before a "|"; runs of blanks become one.
-void cleanUpSeparators(std::string_view in, std::string& result) {
-    result.clear();
-    Appender out(result, in.size());
+std::string_view cleanUpSeparators(std::string_view in, std::string& buffer) {
+    Appender out(buffer, in.size());
     size_t first = 0;
     size_t last = in.size();
     while (first < last && (in[first] == ' ' || in[first] == '|'))
@@ -74,14 +75,14 @@ void cleanUpSeparators(std::string_view in, std::string& result) {
             out.push_back(c);
         }
     }
-    out.finish();
+    return out.written();
 }
 
 // Stage 2: runs of four or more dots become three; blanks before "?", "!", ",", "." go; a blank
 // goes in after a mark followed by anything but a blank, mark or bar.
-void fixPunctuation(std::string_view in, std::string& out) {
-    out.clear();
-    Appender removed(out, in.size()); // this part only ever removes bytes
+std::string_view fixPunctuation(std::string_view in, std::string& buffer) {
+    // The removals only shorten the text; the room beyond is for at most one blank per byte.
+    Appender removed(buffer, 2 * in.size());
     size_t dots = 0;
     size_t pendingBlanks = 0;
     for (const char c : in) {
@@ -101,20 +102,18 @@ void fixPunctuation(std::string_view in, std::string& out) {
         removed.push_back(c);
     }
     removed.append(pendingBlanks, ' ');
-    removed.finish();
 
     // Space insertion, in place from the back so each byte moves once.
+    char* const out = buffer.data();
+    const size_t oldSize = removed.written().size();
     size_t inserts = 0;
-    for (size_t i = 0; i + 1 < out.size(); ++i) {
+    for (size_t i = 0; i + 1 < oldSize; ++i) {
         const char next = out[i + 1];
         if (isMark(out[i]) && next != ' ' && next != '|' && !isMark(next))
             ++inserts;
     }
-    if (inserts == 0)
-        return;
-    const size_t oldSize = out.size();
-    out.resize(oldSize + inserts);
-    size_t write = out.size();
+    const size_t newSize = oldSize + inserts;
+    size_t write = newSize;
     for (size_t i = oldSize; i-- > 0;) {
         const char c = out[i];
         if (i + 1 < oldSize) {
@@ -126,6 +125,7 @@ void fixPunctuation(std::string_view in, std::string& out) {
         }
         out[--write] = c;
     }
+    return {out, newSize};
 }
 
 bool isY(char c) {
@@ -139,10 +139,10 @@ bool isI(char c) {
 }
 
 // Stage 3: the copy scan that drops or rewrites "/" markers and style and colour tags.
-void copyScan(std::string_view text, const OpcjeKorekty& opcje, std::string& result) {
+std::string_view copyScan(std::string_view text, const OpcjeKorekty& opcje, std::string& buffer) {
     const size_t n = text.size();
     // At most one "/" more per byte: after a "|" of an all-italic text.
-    Appender out(result, 2 * n);
+    Appender out(buffer, 2 * n);
     bool allItalic = false;
     size_t i = 0; // zero-based position
     // A "/" that rule 3 drops right after an italic tag is skipped here; positions after it
@@ -172,8 +172,7 @@ void copyScan(std::string_view text, const OpcjeKorekty& opcje, std::string& res
                 if (close == std::string_view::npos) {
                     // An unterminated tag: the rest of the text is kept as it stands.
                     out.append(text.substr(i));
-                    out.finish();
-                    return;
+                    return out.written();
                 }
                 if (italicHere) {
                     if (!allItalic && !opcje.slesz)
@@ -192,7 +191,7 @@ void copyScan(std::string_view text, const OpcjeKorekty& opcje, std::string& res
             out.push_back('/');
         ++i;
     }
-    out.finish();
+    return out.written();
 }
 
 // The bytes that some stage may act on.
@@ -203,45 +202,51 @@ constexpr auto kSpecial = [] {
     return special;
 }();
 
-// Whether every stage leaves the text as it is, the case of most lines of a real file: no blank
-// or bar at either end, no "||", "| ", " |" or two blanks, no tag, no "/" to drop, and with the
-// punctuation fixes no "....", no blank before a mark and no mark glued to the next word.
-bool nothingToCorrect(std::string_view text, const OpcjeKorekty& opcje) {
+// The stages that would change a text; most lines of a real file need none, and a line with a
+// tag or a misplaced mark mostly needs one. Stage 1 acts on a blank or bar at either end, "||",
+// "| ", " |" or two blanks; stage 2 on "....", a blank before a mark or a mark glued to the next
+// word; stage 3 on a tag or, when markers go, a "/". Neither earlier stage adds or removes a
+// "{" or "/", so the need of stage 3 holds for the text it gets.
+struct Stages {
+    bool cleanUp = false;
+    bool punctuation = false;
+    bool scan = false;
+};
+
+Stages stagesToRun(std::string_view text, const OpcjeKorekty& opcje) {
     const size_t n = text.size();
-    if (text[0] == ' ' || text[0] == '|' || text[n - 1] == ' ' || text[n - 1] == '|')
-        return false;
+    Stages stages;
+    stages.cleanUp = text[0] == ' ' || text[0] == '|' || text[n - 1] == ' ' || text[n - 1] == '|';
     for (size_t i = 0; i < n; ++i) {
         const char c = text[i];
         if (!kSpecial[static_cast<unsigned char>(c)])
             continue;
-        // The last byte is no blank or bar, so only a mark or "/" or "{" can end the text.
         const bool last = i + 1 == n;
         const char next = last ? '\0' : text[i + 1];
         switch (c) {
         case '{':
-            return false;
+            stages.scan = true;
+            break;
         case '/':
-            if (opcje.slesz)
-                return false;
+            stages.scan |= opcje.slesz;
             break;
         case '|':
-            if (next == '|' || next == ' ')
-                return false;
+            stages.cleanUp |= next == '|' || next == ' ';
             break;
         case ' ':
-            if (next == ' ' || next == '|' || (opcje.interpunkcja && isMark(next)))
-                return false;
+            stages.cleanUp |= next == ' ' || next == '|';
+            stages.punctuation |= isMark(next);
             break;
         default: // a mark
-            if (!opcje.interpunkcja || last)
+            if (last)
                 break;
-            if (next != ' ' && next != '|' && !isMark(next))
-                return false;
-            if (c == '.' && i + 3 < n && next == '.' && text[i + 2] == '.' && text[i + 3] == '.')
-                return false;
+            stages.punctuation |=
+                (next != ' ' && next != '|' && !isMark(next)) ||
+                (c == '.' && i + 3 < n && next == '.' && text[i + 2] == '.' && text[i + 3] == '.');
         }
     }
-    return true;
+    stages.punctuation &= opcje.interpunkcja;
+    return stages;
 }
 
 } // namespace
@@ -249,19 +254,20 @@ bool nothingToCorrect(std::string_view text, const OpcjeKorekty& opcje) {
 void PoprawTekstLinii(std::string_view tekst, const OpcjeKorekty& opcje, std::string& wyjscie) {
     if (tekst.empty())
         return;
-    if (nothingToCorrect(tekst, opcje)) {
-        wyjscie.append(tekst);
-        return;
-    }
+    // A stage whose input it would leave as it is gets skipped.
+    const Stages stages = stagesToRun(tekst, opcje);
     thread_local std::string cleaned;
     thread_local std::string punctuated;
-    cleanUpSeparators(tekst, cleaned);
-    std::string_view text = cleaned;
-    if (opcje.interpunkcja && !cleaned.empty()) {
-        fixPunctuation(cleaned, punctuated);
-        text = punctuated;
-    }
-    copyScan(text, opcje, wyjscie);
+    thread_local std::string scanned;
+    std::string_view text = tekst;
+    if (stages.cleanUp)
+        text = cleanUpSeparators(text, cleaned);
+    // Stage 1 may leave work for stage 2.
+    if (opcje.interpunkcja && !text.empty() && (stages.cleanUp || stages.punctuation))
+        text = fixPunctuation(text, punctuated);
+    if (stages.scan)
+        text = copyScan(text, opcje, scanned);
+    wyjscie.append(text);
 }
 
 } // namespace trelomat

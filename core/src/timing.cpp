@@ -1,82 +1,63 @@
 #include "core/timing.h"
 
-#include <cmath>
 #include <cstdint>
-#include <optional>
+#include <cstring>
 
 namespace trelomat {
 
 namespace {
 
-struct Groups {
-    std::int32_t start;
-    std::int32_t stop;
-};
+// The helpers below return a value or -1 for none rather than an optional: packing an optional
+// into a register stalls on every line.
 
-// Reads digits from `pos` up to the closing bracket; nothing when a byte is not a digit, the
-// bracket is missing or the value leaves 32 bits. Leaves `pos` on the bracket.
-std::optional<std::int32_t> readGroup(std::string_view prefix, size_t& pos, char closing) {
+// Reads digits from `pos` up to the closing bracket; -1 when a byte is not a digit, the bracket
+// is missing or the value leaves 32 bits. Leaves `pos` on the bracket.
+std::int64_t readGroup(std::string_view prefix, size_t& pos, char closing) {
     std::int64_t value = 0;
     for (; pos < prefix.size() && prefix[pos] != closing; ++pos) {
-        const char c = prefix[pos];
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
+        const unsigned digit = static_cast<unsigned char>(prefix[pos]) - '0';
+        if (digit > 9)
+            return -1;
+        value = value * 10 + digit;
         if (value > INT32_MAX)
-            return std::nullopt;
+            return -1;
     }
-    if (pos == prefix.size())
-        return std::nullopt;
-    return static_cast<std::int32_t>(value);
+    return pos == prefix.size() ? -1 : value;
 }
 
-std::optional<Groups> readGroups(std::string_view prefix, char opening) {
-    const char closing = static_cast<char>(opening + 2);
-    if (prefix.empty() || prefix[0] != opening)
-        return std::nullopt;
-    size_t pos = 1;
-    const auto start = readGroup(prefix, pos, closing);
-    if (!start || pos + 1 >= prefix.size() || prefix[pos + 1] != opening)
-        return std::nullopt;
-    pos += 2;
-    const auto stop = readGroup(prefix, pos, closing);
-    if (!stop)
-        return std::nullopt;
-    return Groups{*start, *stop};
-}
-
-// Rounds to the nearest integer, an exact half to even; nothing outside 0..2^31-1.
-std::optional<std::int32_t> roundToTime(long double value) {
+// Rounds to the nearest integer, an exact half to even; -1 outside 0..2^31-1.
+std::int64_t roundToTime(long double value) {
     if (!(value >= 0.0L) || value > static_cast<long double>(INT32_MAX))
-        return std::nullopt;
-    // rint rounds like nearbyint (the default mode: nearest, ties to even) without saving and
-    // restoring the floating-point environment, which costs more than the whole line.
-    const long double rounded = std::rint(value);
-    if (rounded > static_cast<long double>(INT32_MAX))
-        return std::nullopt;
-    return static_cast<std::int32_t>(rounded);
+        return -1;
+    // Adding 2^63 leaves no bit of the 64-bit significand for a fraction, so the sum is rounded
+    // to an integer in the default mode (nearest, ties to even) and the significand's low bits
+    // hold it. This costs one addition where rint and the conversion to int switch the x87
+    // control word, which cost more than the rest of the line.
+    const long double shifted = value + 0x1p63L;
+    std::uint64_t significand;
+    std::memcpy(&significand, &shifted, sizeof significand);
+    return static_cast<std::int64_t>(significand - (std::uint64_t{1} << 63));
 }
 
 // The order of operations is part of the result: first the quotient, then the product, each
 // rounded to the extended format.
-std::optional<std::int32_t> tenthsToFrames(std::int32_t tenths, Fps fps) {
+std::int64_t tenthsToFrames(std::int64_t tenths, Fps fps) {
     const long double seconds = static_cast<long double>(tenths) / 10.0L;
     return roundToTime(seconds * fps);
 }
 
-std::optional<std::int32_t> framesToTenths(std::int32_t frames, Fps fps) {
+std::int64_t framesToTenths(std::int64_t frames, Fps fps) {
     const long double seconds = static_cast<long double>(frames) / fps;
     return roundToTime(seconds * 10.0L);
 }
 
-void appendNumber(std::string& out, std::int32_t value) {
-    char digits[12];
-    char* first = digits + sizeof digits;
+// Writes the decimal digits of `value` ending just before `end`; returns where they start.
+char* digitsBefore(char* end, std::int64_t value) {
     do {
-        *--first = static_cast<char>('0' + value % 10);
+        *--end = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value > 0);
-    out.append(first, digits + sizeof digits);
+    return end;
 }
 
 } // namespace
@@ -84,28 +65,39 @@ void appendNumber(std::string& out, std::int32_t value) {
 void konwertujCzasDo(std::string_view prefiks, char zrodlo, int cel, Fps fps, std::string& out) {
     const bool toFrames = zrodlo == 'M' && cel == kCelMDVD;
     const bool toTenths = zrodlo == 'm' && cel == kCelMPL2;
-    std::optional<Groups> groups;
-    if (toFrames || toTenths)
-        groups = readGroups(prefiks, toFrames ? '[' : '{');
-    if (!groups) {
+    const char opening = toFrames ? '[' : '{';
+    const char closing = static_cast<char>(opening + 2);
+    if ((!toFrames && !toTenths) || prefiks.empty() || prefiks[0] != opening) {
         out.append(prefiks);
         return;
+    }
+    size_t pos = 1;
+    const std::int64_t start = readGroup(prefiks, pos, closing);
+    std::int64_t stop = -1;
+    if (start >= 0 && pos + 1 < prefiks.size() && prefiks[pos + 1] == opening) {
+        pos += 2;
+        stop = readGroup(prefiks, pos, closing);
     }
     const auto convert = toFrames ? tenthsToFrames : framesToTenths;
-    const auto start = convert(groups->start, fps);
-    const auto stop = convert(groups->stop, fps);
-    if (!start || !stop) {
+    const std::int64_t newStart = stop >= 0 ? convert(start, fps) : -1;
+    const std::int64_t newStop = newStart >= 0 ? convert(stop, fps) : -1;
+    if (newStop < 0) {
         out.append(prefiks);
         return;
     }
-    const char opening = toFrames ? '{' : '[';
-    const char closing = static_cast<char>(opening + 2);
-    out.push_back(opening);
-    appendNumber(out, *start);
-    out.push_back(closing);
-    out.push_back(opening);
-    appendNumber(out, *stop);
-    out.push_back(closing);
+    // The brackets swap: MPL2's [ ] become MicroDVD's { } and the other way round.
+    const char newOpening = toFrames ? '{' : '[';
+    const char newClosing = static_cast<char>(newOpening + 2);
+    char text[2 * 12];
+    char* const end = text + sizeof text;
+    char* first = end;
+    *--first = newClosing;
+    first = digitsBefore(first, newStop);
+    *--first = newOpening;
+    *--first = newClosing;
+    first = digitsBefore(first, newStart);
+    *--first = newOpening;
+    out.append(first, end);
 }
 
 std::string KonwertujCzas(std::string_view prefiks, char zrodlo, int cel, Fps fps) {

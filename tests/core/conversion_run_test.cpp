@@ -3,10 +3,13 @@
 #include "support/temp_dir.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <mutex>
+#include <numeric>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -113,10 +116,24 @@ TEST(Konwersja, KeepsPermissionBitsAndFollowsLinks) {
 TEST(Konwersja, TheSameFileTwiceIsRewrittenTwice) {
     TempDir dir;
     const auto path = dir.write("a.txt", "[10][20]x\n");
-    przebiegKonwersji({{path.string(), "/MPL2/", 0}, {path.string(), "/MPL2/", 0}}, toMicroDvd());
-    // The second job reads the first one's result, whose prefixes are no longer MPL2.
+    const auto other = dir.write("b.txt", "[10][20]y\n");
+    const auto link = dir.path() / "link.txt";
+    fs::create_symlink(path, link);
+    OpcjeKonwersji options = toMicroDvd();
+    options.kopia = true;
+    // Under its own name and through a link, with another file between them.
+    przebiegKonwersji({{path.string(), "/MPL2/", 0},
+                       {other.string(), "/MPL2/", 0},
+                       {link.string(), "/MPL2/", 0},
+                       {path.string(), "/MPL2/", 0}},
+                      options);
+    // Each later job reads the one before's result, whose prefixes are no longer MPL2.
     EXPECT_EQ(readBytes(path), "{25}{50}x\r\n");
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "{25}{50}x\r\n");
+    EXPECT_EQ(readBytes(other), "{25}{50}y\r\n");
+    EXPECT_EQ(namesIn(dir.path()),
+              (std::vector<std::string>{"a.txt", "a.txt.bak", "b.txt", "b.txt.bak", "link.txt",
+                                        "link.txt.bak"}));
 }
 
 TEST(Konwersja, TheFirstFailureEndsTheRunAfterFinishingEarlierFiles) {
@@ -195,11 +212,14 @@ public:
         return fails("read") ? -1 : FileSystem::read(fd, buffer, size);
     }
     ssize_t write(int fd, const void* buffer, size_t size) override {
-        if (failing == "short write" && calls["write"] == failAt) {
-            ++calls["write"];
+        const bool failsHere = count("write") == failAt;
+        if (failsHere && failing == "short write")
             return 0;
+        if (failsHere && failing == "write") {
+            errno = error;
+            return -1;
         }
-        return fails("write") ? -1 : FileSystem::write(fd, buffer, size);
+        return FileSystem::write(fd, buffer, size);
     }
     int close(int fd) override {
         const int result = FileSystem::close(fd);
@@ -226,12 +246,18 @@ public:
     }
 
 private:
+    // The run calls from several threads.
+    int count(const char* kind) {
+        std::lock_guard lock(mutex_);
+        return calls[kind]++;
+    }
     bool fails(const char* kind) {
-        if (calls[kind]++ != failAt || failing != kind)
+        if (count(kind) != failAt || failing != kind)
             return false;
         errno = error;
         return true;
     }
+    std::mutex mutex_;
 };
 
 struct Fault {
@@ -389,4 +415,53 @@ TEST(Konwersja, AFullDiskLeavesTheFileWhole) {
     przebiegKonwersji({{path.string(), "/MPL2/", 0}}, toMicroDvd());
     EXPECT_NE(readBytes(path), content);
     ::umount(dir.path().c_str());
+}
+
+// Files are rewritten two at a time; a failure must still split the run at its job: the files
+// before it done, the ones after it as they were, with no temporary left of those rewritten
+// while the failing file was read.
+TEST(Konwersja, AFailureWhileLaterFilesAreRewrittenSplitsTheRunAtItsJob) {
+    class SlowFailure final : public FileSystem {
+    public:
+        std::string failing;
+        int open(const char* path, int flags, mode_t mode) override {
+            if (path != failing)
+                return FileSystem::open(path, flags, mode);
+            // Long enough for the other worker to rewrite several of the files after it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            errno = EIO;
+            return -1;
+        }
+    } faulty;
+    const std::string oldContent = manyLines(200);
+    for (const bool goOn : {false, true}) {
+        TempDir dir;
+        std::vector<ZadanieKonwersji> jobs;
+        for (int i = 0; i < 12; ++i)
+            jobs.push_back(
+                {dir.write(std::to_string(i) + ".txt", oldContent).string(), "/MPL2/", 0});
+        faulty.failing = jobs[4].sciezka;
+        std::vector<size_t> failures, progress;
+        konwertujPliki(jobs, toMicroDvd(),
+                       {.blad =
+                            [&](size_t job, const IoError& error) {
+                                EXPECT_STREQ(error.what(), "I/O error 5");
+                                failures.push_back(job);
+                                return goOn;
+                            },
+                        .postep = [&](size_t done, size_t) { progress.push_back(done); }},
+                       faulty);
+        EXPECT_EQ(failures, std::vector<size_t>{4});
+        std::vector<size_t> expectedProgress(goOn ? 12 : 5);
+        std::iota(expectedProgress.begin(), expectedProgress.end(), 1);
+        EXPECT_EQ(progress, expectedProgress);
+        std::vector<std::string> names;
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            const bool done = i < 4 || (goOn && i > 4);
+            EXPECT_EQ(readBytes(jobs[i].sciezka) == oldContent, !done) << i << " goOn " << goOn;
+            names.push_back(fs::path(jobs[i].sciezka).filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(namesIn(dir.path()), names);
+    }
 }

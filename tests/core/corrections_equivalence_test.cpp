@@ -8,8 +8,12 @@ using namespace trelomat;
 
 namespace {
 
-std::string randomLine(std::mt19937& rng) {
-    static const std::string alphabet = " |/{}yYcCiI:.,?!a";
+// Dense: every byte some rule acts on. Sparse: mostly words, so that many lines need only one
+// stage or none.
+const std::string kDense = " |/{}yYcCiI:.,?!a";
+const std::string kSparse = "abcdefghijklmnopqrstuvwxyzabcdefghijklm ., ?!|/";
+
+std::string randomLine(std::mt19937& rng, const std::string& alphabet) {
     static const std::vector<std::string> tags = {"{y:i}", "{Y:i}", "{y:b}", "{c:$00ff00}"};
     std::uniform_int_distribution<int> length(0, 24);
     std::uniform_int_distribution<size_t> pick(0, alphabet.size() + tags.size() - 1);
@@ -32,8 +36,8 @@ TEST(PoprawTekstLinii, AgreesWithTheRuleByRuleDefinition) {
                                    .zamiana = (set & 8) != 0,
                                    .interpunkcja = (set & 16) != 0};
         int failures = 0;
-        for (int n = 0; n < 6000 && failures < 5; ++n) {
-            const std::string line = randomLine(rng);
+        for (int n = 0; n < 12000 && failures < 5; ++n) {
+            const std::string line = randomLine(rng, n % 2 ? kSparse : kDense);
             std::string fast = "[1][2]";
             PoprawTekstLinii(line, options, fast);
             const std::string expected = "[1][2]" + referenceCorrections(line, options);

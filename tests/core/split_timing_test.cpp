@@ -1,7 +1,10 @@
 #include "core/split.h"
 #include "core/timing.h"
 
+#include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace trelomat;
 
@@ -99,4 +102,38 @@ TEST(KonwertujCzas, LeavesEveryOtherPrefixByteForByte) {
         EXPECT_EQ(KonwertujCzas(c.prefix, c.source, c.target, 25), c.prefix) << c.prefix;
     // A rate of 0 cannot convert frames (division by zero); the prefix stays.
     EXPECT_EQ(KonwertujCzas("{10}{20}", 'm', kCelMPL2, 0), "{10}{20}");
+}
+
+// The conversion rounds without the floating-point library; it must still give what the
+// literal extended-precision formula with nearbyint gives, ties to even included.
+TEST(KonwertujCzas, MatchesTheLiteralFormulaEverywhere) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::int32_t> anyTime(0, INT32_MAX);
+    std::uniform_int_distribution<std::int32_t> smallTime(0, 100000);
+    const auto literal = [](long double value) -> std::string {
+        if (!(value >= 0.0L) || value > static_cast<long double>(INT32_MAX))
+            return {};
+        return std::to_string(static_cast<std::int64_t>(std::nearbyint(value)));
+    };
+    for (const Fps fps : {12.0L, 14.998L, 23.976L, 24.0L, 25.0L, 29.97L, 30.0L, 2.5L, 1.0L}) {
+        for (int i = 0; i < 20000; ++i) {
+            const std::int32_t a = i % 2 ? anyTime(random) : smallTime(random);
+            const std::int32_t b = smallTime(random);
+            const std::string numbers = std::to_string(a) + "][" + std::to_string(b);
+            const auto start = literal(static_cast<long double>(a) / 10.0L * fps);
+            const auto stop = literal(static_cast<long double>(b) / 10.0L * fps);
+            const std::string frames = start.empty() || stop.empty()
+                                           ? "[" + numbers + "]"
+                                           : "{" + start + "}{" + stop + "}";
+            ASSERT_EQ(KonwertujCzas("[" + numbers + "]", 'M', kCelMDVD, fps), frames);
+            const auto startBack = literal(static_cast<long double>(a) / fps * 10.0L);
+            const auto stopBack = literal(static_cast<long double>(b) / fps * 10.0L);
+            const std::string tenths = "[" + startBack + "][" + stopBack + "]";
+            ASSERT_EQ(KonwertujCzas("{" + std::to_string(a) + "}{" + std::to_string(b) + "}", 'm',
+                                    kCelMPL2, fps),
+                      startBack.empty() || stopBack.empty()
+                          ? "{" + std::to_string(a) + "}{" + std::to_string(b) + "}"
+                          : tenths);
+        }
+    }
 }

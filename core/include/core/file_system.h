@@ -15,7 +15,7 @@ struct DirectoryEntry {
 
 // Every file-system call that the run and the scan make goes through this seam, so that tests
 // can make any call fail at any point. Each member behaves like the POSIX call of its name:
-// -1 and errno on failure.
+// -1 and errno on failure. The run calls members from several threads at once.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
