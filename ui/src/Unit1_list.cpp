@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <sys/stat.h>
 #include <utility>
 
@@ -104,8 +105,8 @@ void Tform1::createFileListBehaviour() {
     connect(listaPlikow, &TFileListView::kliknieto, this, [this] { KliknieciePliku(); });
 
     // The wheel moves the list by 3 pixels, over the rows and over the scroll bar alike.
-    for (QWidget* part :
-         {ScrollBox1->viewport(), static_cast<QWidget*>(ScrollBox1->verticalScrollBar())}) {
+    for (QWidget* part : std::initializer_list<QWidget*>{listaPlikow, ScrollBox1->viewport(),
+                                                         ScrollBox1->verticalScrollBar()}) {
         new EventHook(part, [this](QEvent* event) {
             if (event->type() != QEvent::Wheel)
                 return false;
