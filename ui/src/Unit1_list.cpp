@@ -89,6 +89,8 @@ std::string homeDirectory() {
 
 void Tform1::createFileListBehaviour() {
     listaPlikow = new TFileListView(pliki_, *ScrollBox1, ScrollBox1Content);
+    // The last status panel grows with its text, as the last panel of a status bar fills it.
+    StatusBarPanels[2]->setMaximumWidth(QWIDGETSIZE_MAX);
     brak->raise();
     // The entries take the list box's place in the tab order.
     QWidget::setTabOrder(DriveComboBox1, listaPlikow);

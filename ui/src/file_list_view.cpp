@@ -122,8 +122,10 @@ void TFileListView::paintEvent(QPaintEvent* event) {
         std::min(shown_, static_cast<std::size_t>(std::max(0, (area.bottom() + 10) / kRowPitch)));
     QPainter painter(this);
     const QPalette::ColorGroup group = isActiveWindow() ? QPalette::Active : QPalette::Inactive;
-    // The check boxes keep the system's colours; only their text colour is the entry's.
+    // The check boxes keep the system's colours; only their text colour is the entry's. A
+    // disabled entry's text is grey, which stays readable on the list's background.
     QPalette fieldPalette = QApplication::palette();
+    fieldPalette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
     const QColor labelColour = palette().color(QPalette::WindowText);
     for (std::size_t row = firstRow; row < endRow; ++row) {
         const plik& entry = pliki_[row];
