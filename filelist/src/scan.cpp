@@ -144,4 +144,25 @@ void drzewo(const std::string& katalog, bool podfoldery, std::vector<plik>& plik
     }
 }
 
+unsigned atrybutyPliku(const std::string& sciezka, FileSystem& fs) {
+    // A directory given with its final slash, or nothing at all, has no name to hide it.
+    const size_t nameStart = sciezka.rfind('/') + 1;
+    const std::string name =
+        nameStart < sciezka.size() ? sciezka.substr(nameStart) : std::string(1, '/');
+    return attributesOf(fs, sciezka, name, typeOf(fs, sciezka, DT_UNKNOWN));
+}
+
+std::vector<std::string> podkatalogi(const std::string& katalog, FileSystem& fs) {
+    const std::string directory = withSlash(katalog);
+    Listing listing;
+    std::vector<std::string> names;
+    if (!list(fs, directory, listing))
+        return names;
+    for (const auto& entry : listing.entries) {
+        if (entry.name.front() != '.' && typeOf(fs, directory + entry.name, entry.type) == DT_DIR)
+            names.push_back(entry.name);
+    }
+    return names;
+}
+
 } // namespace trelomat

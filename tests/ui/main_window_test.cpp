@@ -2,6 +2,7 @@
 #include "ui/Unit1.h"
 #include "ui/artwork.h"
 #include "ui/colours.h"
+#include "ui/file_list_view.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -204,18 +205,12 @@ TEST_F(MainWindow, EveryTextFitsItsControl) {
 }
 
 TEST_F(MainWindow, TabOrderFollowsTheLayout) {
-    const std::vector<QWidget*> expected = {form->kolory,
-                                            form->kroj,
-                                            form->zamiana,
-                                            form->slesz,
-                                            form->interpunkcja,
-                                            form->DirectoryListBox1,
-                                            form->DriveComboBox1,
-                                            form->kopia,
-                                            form->format,
-                                            form->typ,
-                                            form->fps,
-                                            form->podfoldery};
+    const std::vector<QWidget*> expected = {
+        form->kolory,         form->kroj,         form->zamiana,
+        form->slesz,          form->interpunkcja, form->DirectoryListBox1,
+        form->DriveComboBox1, form->listaPlikow,  form->kopia,
+        form->format,         form->typ,          form->fps,
+        form->podfoldery};
     std::vector<QWidget*> chain;
     QWidget* widget = form->kolory;
     do {

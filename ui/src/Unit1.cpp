@@ -129,6 +129,7 @@ Tform1::Tform1(QWidget* parent) : QWidget(parent) {
     createMenu();
     setTabOrder();
     nameControls();
+    createFileListBehaviour();
     DirectoryListBox1->setFocus();
 }
 

@@ -1,7 +1,15 @@
 #pragma once
 
+#include "filelist/entry.h"
+#include "ui/volumes.h"
+
 #include <QWidget>
 #include <array>
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -9,11 +17,13 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QScrollArea;
 class QStatusBar;
 
 namespace trelomat {
 
+class TFileListView;
 class TGlyphButton;
 
 // The main window: its controls in their design state, placed in client pixels. The controls
@@ -74,6 +84,67 @@ private:
     void createStatusBar();
     void nameControls();
     void setTabOrder();
+
+    // ---- The volume and directory choice, the file list and the run (Unit1_list.cpp) ----
+public:
+    // The volume selector's change notification: shows the directory last shown on the chosen
+    // volume in this run, else its root; choosing the volume already shown does nothing.
+    void DriveComboBox1Change();
+    // The directory list's change notification: throws the file list away and builds it again
+    // from the shown directory, subdirectories included while `podfoldery` is ticked.
+    void DirectoryListBox1Change();
+    void podfolderyClick();
+    // Shows the directory `katalog` (resolved to its real path) in the directory list and its
+    // volume in the volume selector; sends the change notification only when the shown
+    // directory changed. False, with nothing changed, when it is not a reachable directory.
+    bool pokazKatalog(const std::filesystem::path& katalog);
+    // The directory shown in the directory list.
+    const std::filesystem::path& katalog() const { return katalog_; }
+
+    // Adds and places an entry for the file `sciezka` with the attribute bits `atrybuty`
+    // (filelist/scan.h, atrybutyPliku) when it is a subtitle file; returns whether it did. The
+    // caller then runs KliknieciePliku, okienkoPlikow and KoloryPlikow and
+    // ustawPrzyciskiZaznaczania.
+    bool DodajPlikZNapisami(const std::filesystem::path& sciezka, unsigned atrybuty);
+    // Recounts the ticked entries: status panel 2, `start`, `brak` for an empty list.
+    void KliknieciePliku();
+    // The check boxes' width for the number of entries and the list box's height.
+    void okienkoPlikow();
+    // Red text for entries with an unknown movie rate while the timing conversion is on;
+    // status panel 3.
+    void KoloryPlikow();
+    void GlyphButton1Click(); // untick every entry
+    void GlyphButton2Click(); // tick every enabled entry
+    // The conversion run over the ticked entries, then a rescan. A failure is shown in the
+    // error box and leaves the list as it is.
+    void GlyphButton3Click();
+    void formatClick();
+    void ScrollBox1MouseWheelDown();
+    void ScrollBox1MouseWheelUp();
+
+    // The entries, in list order.
+    const std::vector<plik>& pliki() const { return pliki_; }
+    // Ticks or unticks an entry, enabled or not, and recounts.
+    void zaznaczPlik(std::size_t indeks, bool zaznaczony = true);
+    // The tick-all and untick-all buttons show while the list holds two or more entries.
+    void ustawPrzyciskiZaznaczania();
+    bool przyciskiZaznaczaniaWidoczne() const;
+
+    // The drawn rows of the file list, inside ScrollBox1Content.
+    TFileListView* listaPlikow = nullptr;
+
+private:
+    void createFileListBehaviour();
+    void odswiezWolumeny();
+    void pokazListeKatalogow();
+    void otworzKatalog(QListWidgetItem* item);
+    void ustawStan(const char* tekst);
+
+    std::vector<plik> pliki_;
+    std::filesystem::path katalog_;
+    std::vector<Wolumen> wolumeny_;
+    // The directory last shown on each volume in this run, by mount point.
+    std::map<std::string, std::string> ostatnieKatalogi_;
 };
 
 } // namespace trelomat

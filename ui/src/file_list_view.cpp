@@ -1,0 +1,258 @@
+#include "ui/file_list_view.h"
+
+#include "filelist/geometry.h"
+#include "filelist/texts.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextDocument>
+#include <QToolTip>
+#include <algorithm>
+
+namespace trelomat {
+
+namespace {
+
+constexpr int kRowPitch = 15;
+
+// File names and directories are shown as the system decodes them; the entries keep the bytes.
+QString shown(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+} // namespace
+
+TFileListView::TFileListView(std::vector<plik>& pliki, QScrollArea& listBox, QWidget* content)
+    : QWidget(content), pliki_(pliki), listBox_(listBox) {
+    setObjectName(QStringLiteral("listaPlikow"));
+    setFocusPolicy(Qt::StrongFocus);
+    setGeometry(content->rect());
+    content->installEventFilter(this);
+}
+
+void TFileListView::umiescWiersze() {
+    shown_ = pliki_.size();
+    pressed_ = kNone;
+    if (current_ >= shown_)
+        current_ = 0;
+    // The rows need a scroll bar exactly when 15 * rows + 11 reaches the list box's height.
+    const long long extent = static_cast<long long>(kRowPitch) * static_cast<long long>(shown_) +
+                             12 - 2LL * listBox_.frameWidth();
+    parentWidget()->setMinimumHeight(static_cast<int>(std::clamp(extent, 0LL, 16777215LL)));
+    QEvent relayout(QEvent::LayoutRequest);
+    QApplication::sendEvent(&listBox_, &relayout);
+    update();
+}
+
+void TFileListView::ustawSzerokoscPola(int szerokosc) {
+    if (szerokosc == fieldWidth_)
+        return;
+    fieldWidth_ = szerokosc;
+    update();
+}
+
+void TFileListView::ustawKolorNieznanych(bool czerwone) {
+    if (czerwone == redUnknown_)
+        return;
+    redUnknown_ = czerwone;
+    update();
+}
+
+QColor TFileListView::kolorTekstu(std::size_t indeks) const {
+    return nieznaneFps(pliki_.at(indeks), redUnknown_) ? QColor(255, 0, 0) : QColor(Qt::black);
+}
+
+QRect TFileListView::prostokatPola(std::size_t indeks) const {
+    const Prostokat place = polePliku(indeks + 1, shown_, 0);
+    return {place.left, place.top, fieldWidth_, place.height};
+}
+
+QRect TFileListView::prostokatZnacznika(std::size_t indeks) const {
+    const Prostokat place = znacznikPliku(indeks + 1, shown_, 0);
+    // The label sizes itself to its caption.
+    const int width = fontMetrics().horizontalAdvance(shown(pliki_.at(indeks).znacznik));
+    return {fieldWidth_ + 20, place.top, width, place.height};
+}
+
+QString TFileListView::podpowiedz(std::size_t indeks) const {
+    const QByteArray separator = QLocale().decimalPoint().toUtf8();
+    const std::string hint = trelomat::podpowiedz(
+        pliki_.at(indeks), std::string_view(separator.constData(), separator.size()));
+    return shown(hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+bool TFileListView::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const std::size_t row = fieldAt(help->pos());
+    if (row == kNone) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    // Plain text: a directory name must never be read as markup.
+    QToolTip::showText(help->globalPos(),
+                       Qt::convertFromPlainText(podpowiedz(row), Qt::WhiteSpaceNoWrap), this,
+                       prostokatPola(row));
+    return true;
+}
+
+bool TFileListView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        resize(parentWidget()->size());
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFileListView::paintEvent(QPaintEvent* event) {
+    if (shown_ == 0)
+        return;
+    const QRect area = event->rect();
+    const auto firstRow = static_cast<std::size_t>(std::max(0, (area.top() - 2) / kRowPitch - 1));
+    const std::size_t endRow =
+        std::min(shown_, static_cast<std::size_t>(std::max(0, (area.bottom() + 10) / kRowPitch)));
+    QPainter painter(this);
+    const QPalette::ColorGroup group = isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    // The check boxes keep the system's colours; only their text colour is the entry's. A
+    // disabled entry's text is grey, which stays readable on the list's background.
+    QPalette fieldPalette = QApplication::palette();
+    fieldPalette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+    const QColor labelColour = palette().color(QPalette::WindowText);
+    for (std::size_t row = firstRow; row < endRow; ++row) {
+        const plik& entry = pliki_[row];
+        QStyleOptionButton option;
+        option.initFrom(this);
+        option.rect = prostokatPola(row);
+        option.text = shown(entry.nazwa);
+        option.state = QStyle::State_None;
+        if (entry.wlaczony)
+            option.state |= QStyle::State_Enabled;
+        if (group == QPalette::Active)
+            option.state |= QStyle::State_Active;
+        option.state |= entry.zaznaczony ? QStyle::State_On : QStyle::State_Off;
+        if (row == current_ && hasFocus())
+            option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+        if (row == pressed_ && pressedInside_)
+            option.state |= QStyle::State_Sunken;
+        const QColor text = kolorTekstu(row);
+        fieldPalette.setColor(QPalette::Active, QPalette::WindowText, text);
+        fieldPalette.setColor(QPalette::Inactive, QPalette::WindowText, text);
+        fieldPalette.setCurrentColorGroup(entry.wlaczony ? group : QPalette::Disabled);
+        option.palette = fieldPalette;
+        painter.setClipRect(option.rect);
+        style()->drawControl(QStyle::CE_CheckBox, &option, &painter, this);
+        painter.setClipping(false);
+        painter.setPen(labelColour);
+        painter.drawText(prostokatZnacznika(row), Qt::AlignLeft | Qt::AlignVCenter,
+                         shown(entry.znacznik));
+    }
+}
+
+void TFileListView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    const std::size_t row = fieldAt(event->position().toPoint());
+    if (row == kNone || !pliki_[row].wlaczony)
+        return;
+    pressed_ = row;
+    pressedInside_ = true;
+    makeCurrent(row);
+}
+
+void TFileListView::mouseMoveEvent(QMouseEvent* event) {
+    if (pressed_ == kNone)
+        return;
+    const bool inside = fieldAt(event->position().toPoint()) == pressed_;
+    if (inside != pressedInside_) {
+        pressedInside_ = inside;
+        updateRow(pressed_);
+    }
+}
+
+void TFileListView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || pressed_ == kNone)
+        return QWidget::mouseReleaseEvent(event);
+    const std::size_t row = pressed_;
+    const bool inside = fieldAt(event->position().toPoint()) == row;
+    pressed_ = kNone;
+    updateRow(row);
+    if (inside)
+        toggle(row);
+}
+
+void TFileListView::keyPressEvent(QKeyEvent* event) {
+    if (shown_ == 0 || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return QWidget::keyPressEvent(event);
+    const auto page = static_cast<std::size_t>(std::max(1, listBox_.viewport()->height() / 15));
+    switch (event->key()) {
+    case Qt::Key_Space:
+        if (pliki_[current_].wlaczony)
+            toggle(current_);
+        return;
+    case Qt::Key_Up:
+        return makeCurrent(current_ > 0 ? current_ - 1 : 0);
+    case Qt::Key_Down:
+        return makeCurrent(std::min(current_ + 1, shown_ - 1));
+    case Qt::Key_PageUp:
+        return makeCurrent(current_ > page ? current_ - page : 0);
+    case Qt::Key_PageDown:
+        return makeCurrent(std::min(current_ + page, shown_ - 1));
+    case Qt::Key_Home:
+        return makeCurrent(0);
+    case Qt::Key_End:
+        return makeCurrent(shown_ - 1);
+    default:
+        return QWidget::keyPressEvent(event);
+    }
+}
+
+void TFileListView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    updateRow(current_);
+}
+
+void TFileListView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    updateRow(current_);
+}
+
+std::size_t TFileListView::fieldAt(QPoint point) const {
+    if (point.y() < 0)
+        return kNone;
+    const auto row = static_cast<std::size_t>((point.y() + 10) / kRowPitch);
+    if (row == 0 || row > shown_)
+        return kNone;
+    return prostokatPola(row - 1).contains(point) ? row - 1 : kNone;
+}
+
+void TFileListView::toggle(std::size_t row) {
+    pliki_[row].zaznaczony = !pliki_[row].zaznaczony;
+    updateRow(row);
+    emit kliknieto();
+}
+
+void TFileListView::makeCurrent(std::size_t row) {
+    const std::size_t previous = current_;
+    current_ = row;
+    updateRow(previous);
+    updateRow(row);
+    const QRect place = prostokatPola(row);
+    listBox_.ensureVisible(0, place.center().y(), 0, kRowPitch);
+}
+
+void TFileListView::updateRow(std::size_t row) {
+    if (row >= shown_)
+        return;
+    update(prostokatPola(row).united(prostokatZnacznika(row)).adjusted(-2, -2, 2, 2));
+}
+
+} // namespace trelomat
