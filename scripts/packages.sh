@@ -4,7 +4,7 @@
 TRELOMAT_PACKAGES=(
     cmake g++ libgtest-dev libbenchmark-dev clang-format
     qt6-base-dev libjpeg-dev fonts-liberation
-    xvfb openbox xdotool
+    xvfb openbox xdotool x11-apps python3
 )
 
 ensure_packages() {
