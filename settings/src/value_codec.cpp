@@ -10,14 +10,6 @@ constexpr std::string_view kString = "sz:";
 constexpr std::string_view kBinary = "hex:";
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 int hexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -147,6 +139,14 @@ struct Encoder {
 };
 
 } // namespace
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
 
 std::string encodeValue(const StoredValue& value) {
     return std::visit(Encoder{}, value);

@@ -14,4 +14,7 @@ std::string encodeValue(const StoredValue& value);
 // The value a text stands for; nothing when the text is not a well-formed value of any type.
 std::optional<StoredValue> decodeValue(std::string_view text);
 
+// The text without blanks and tabs at either end.
+std::string_view trimmed(std::string_view text);
+
 } // namespace trelomat
