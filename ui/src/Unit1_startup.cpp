@@ -1,0 +1,137 @@
+#include "core/file_system.h"
+#include "event_hook.h"
+#include "filelist/entry.h"
+#include "ui/GlyphButton.h"
+#include "ui/Unit1.h"
+#include "ui/upuszczenie.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScreen>
+#include <QScrollArea>
+#include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace trelomat {
+
+namespace {
+
+// The layout was made for a window frame that adds this much to the client area.
+constexpr int kFrameWidth = 14;
+constexpr int kFrameHeight = 24;
+constexpr int kOuterWidth = 510;
+constexpr int kSmallestOuterHeight = 450;
+// On a screen this low or lower the window takes the screen's height less 40, at the top.
+constexpr int kSmallScreenHeight = 620;
+constexpr int kSmallScreenMargin = 40;
+
+const QString kUriList = QStringLiteral("text/uri-list");
+
+// The user's home directory, as the file system's bytes.
+std::filesystem::path katalogDomowy() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return home;
+    if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr)
+        return user->pw_dir;
+    return "/";
+}
+
+// The attribute bits the file list knows, for a regular file.
+unsigned atrybutyPliku(const std::string& sciezka, const struct stat& info) {
+    unsigned atrybuty = 0;
+    if (sciezka[sciezka.rfind('/') + 1] == '.')
+        atrybuty |= kUkryty;
+    if (tylkoDoOdczytu(FileSystem::real(), sciezka.c_str(), info.st_mode))
+        atrybuty |= kTylkoDoOdczytu;
+    return atrybuty;
+}
+
+} // namespace
+
+void Tform1::FormCreate() {
+    std::error_code error;
+    std::filesystem::current_path(katalogDomowy(), error);
+    pokazKatalog(std::filesystem::current_path(error));
+
+    // The outer width is fixed; the height runs from the smallest up to the screen's.
+    const QRect ekran = screen()->geometry();
+    setMinimumSize(kOuterWidth - kFrameWidth, kSmallestOuterHeight - kFrameHeight);
+    setMaximumSize(kOuterWidth - kFrameWidth, ekran.height() - kFrameHeight);
+
+    int top = (ekran.height() - (height() + kFrameHeight)) / 2;
+    const int left = (ekran.width() - kOuterWidth) / 2;
+    if (ekran.height() <= kSmallScreenHeight) {
+        resize(width(), ekran.height() - kSmallScreenMargin - kFrameHeight);
+        top = 0;
+    }
+    move(left, top);
+
+    wczytajUstawieniaOkna();
+
+    if (parametr) {
+        // A file shows its directory; a path that names nothing shows the nearest directory.
+        const bool katalog = std::filesystem::is_directory(*parametr, error);
+        if (katalog)
+            std::filesystem::current_path(*parametr, error);
+        pokazKatalog(katalog ? *parametr : parametr->parent_path());
+    }
+
+    hook_ = new EventHook(this, [this](QObject* receiver, QEvent* event) {
+        ObslugaKomunikatow(receiver, event);
+        return false;
+    });
+    qApp->installEventFilter(hook_);
+
+    // The list takes files dragged from the desktop.
+    QWidget* cel = ScrollBox1->viewport();
+    cel->installEventFilter(new EventHook(this, [](QObject*, QEvent* event) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (drag->mimeData()->hasFormat(kUriList))
+                drag->acceptProposedAction();
+            return true;
+        }
+        return false;
+    }));
+    cel->setAcceptDrops(true);
+
+    DirectoryListBox1Change();
+}
+
+void Tform1::FormResize() {
+    const int h = height();
+    for (TGlyphButton* przycisk : {start, GlyphButton1, GlyphButton2})
+        przycisk->move(przycisk->x(), h - 59);
+    kopia->move(kopia->x(), h - 56);
+    ScrollBox1->resize(ScrollBox1->width(), h - 379);
+    okienkoPlikow();
+}
+
+void Tform1::ObslugaKomunikatow(QObject* receiver, QEvent* event) {
+    if (event->type() == QEvent::Drop && receiver == ScrollBox1->viewport()) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        drop->acceptProposedAction();
+        UpuszczeniePliku(*drop->mimeData());
+    }
+}
+
+void Tform1::UpuszczeniePliku(const QMimeData& dane) {
+    const auto sciezka = pierwszyPlikUpuszczenia(dane.data(kUriList).toStdString());
+    if (!sciezka || !rozszerzenieTxt(*sciezka))
+        return;
+    // Only regular files: a pipe or a device named like a text file is never opened.
+    struct stat info {};
+    if (::stat(sciezka->c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return;
+    DodajPlikZNapisami(*sciezka, atrybutyPliku(*sciezka, info));
+    KliknieciePliku();
+    okienkoPlikow();
+    KoloryPlikow();
+}
+
+} // namespace trelomat
