@@ -81,22 +81,21 @@ void Tform1::FormCreate() {
         pokazKatalog(katalog ? *parametr : parametr->parent_path());
     }
 
-    hook_ = new EventHook(this, [this](QObject* receiver, QEvent* event) {
+    qApp->installEventFilter(new EventHook(this, [this](QObject* receiver, QEvent* event) {
         ObslugaKomunikatow(receiver, event);
         return false;
-    });
-    qApp->installEventFilter(hook_);
+    }));
 
     // The list takes files dragged from the desktop.
     QWidget* cel = ScrollBox1->viewport();
     cel->installEventFilter(new EventHook(this, [](QObject*, QEvent* event) {
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (drag->mimeData()->hasFormat(kUriList))
-                drag->acceptProposedAction();
-            return true;
-        }
-        return false;
+        const auto type = event->type();
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+            return false;
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (drop->mimeData()->hasFormat(kUriList))
+            drop->acceptProposedAction();
+        return true;
     }));
     cel->setAcceptDrops(true);
 
@@ -113,11 +112,8 @@ void Tform1::FormResize() {
 }
 
 void Tform1::ObslugaKomunikatow(QObject* receiver, QEvent* event) {
-    if (event->type() == QEvent::Drop && receiver == ScrollBox1->viewport()) {
-        auto* drop = static_cast<QDropEvent*>(event);
-        drop->acceptProposedAction();
-        UpuszczeniePliku(*drop->mimeData());
-    }
+    if (event->type() == QEvent::Drop && receiver == ScrollBox1->viewport())
+        UpuszczeniePliku(*static_cast<QDropEvent*>(event)->mimeData());
 }
 
 void Tform1::UpuszczeniePliku(const QMimeData& dane) {

@@ -112,7 +112,6 @@ private:
     void wczytajUstawieniaOkna();
     void podswietlMenu(QLabel* wskazany);
     void umiescDialog(QWidget& dialog) const;
-    QObject* hook_ = nullptr;
 
     // ---- Provided by the file-list work; stand-ins in Unit1_list_stubs.cpp until it lands ----
 public:
