@@ -24,7 +24,8 @@ using namespace trelomat;
 
 namespace {
 
-// The window as the program start shows it.
+// The window as the program start shows it, on an empty home directory: no entries, so
+// `brak` shows, the tick buttons hide and `start` is disabled.
 class MainWindow : public testing::Test {
 protected:
     void SetUp() override {
@@ -99,11 +100,11 @@ TEST_F(MainWindow, EveryControlIsInItsDesignState) {
         {"Label1", {16, 292, 0, 0}, "Wybierz napisy do skonwertowania:", true},
         {"podfoldery", {350, 292, 129, 17}, "Uwzględniaj podfoldery", true},
         {"ScrollBox1", {16, 312, 465, 213}, nullptr, true},
-        {"brak", {10, 5, 0, 0}, "Brak plików z napisami w podanym katalogu.", false},
+        {"brak", {10, 5, 0, 0}, "Brak plików z napisami w podanym katalogu.", true},
         {"start", {16, 533, 71, 25}, nullptr, true},
         {"kopia", {96, 536, 97, 17}, "Utwórz kopie", true},
-        {"GlyphButton1", {264, 533, 105, 25}, nullptr, true},
-        {"GlyphButton2", {376, 533, 105, 25}, nullptr, true},
+        {"GlyphButton1", {264, 533, 105, 25}, nullptr, false},
+        {"GlyphButton2", {376, 533, 105, 25}, nullptr, false},
         {"StatusBar1", {0, 573, 496, 19}, nullptr, true},
     };
     for (const Placed& expected : controls) {
@@ -159,7 +160,7 @@ TEST_F(MainWindow, StatusBarHasThreePanelsAndKeepsToTheBottom) {
     EXPECT_EQ(form->StatusBarPanels[0]->width(), 110);
     EXPECT_EQ(form->StatusBarPanels[1]->width(), 150);
     EXPECT_EQ(form->StatusBarPanels[2]->width(), 50);
-    EXPECT_TRUE(form->StatusBarPanels[1]->text().isEmpty());
+    EXPECT_EQ(form->StatusBarPanels[1]->text(), QStringLiteral("  Zaznaczono : 0/0"));
     form->resize(496, 500);
     EXPECT_EQ(form->StatusBar1->geometry(), QRect(0, 481, 496, 19));
 }
@@ -172,8 +173,8 @@ TEST_F(MainWindow, GlyphButtonsCarryTheirImages) {
         EXPECT_FALSE(button->Bild_Down().isNull()) << name;
         EXPECT_NE(button->Bild_Down(), button->Bild_Button()) << name;
         EXPECT_EQ(button->Clippingfarbe(), 0u) << name;
-        EXPECT_TRUE(button->buttonEnabled()) << name;
     }
+    EXPECT_FALSE(form->start->buttonEnabled()); // nothing is ticked
     EXPECT_FALSE(form->start->Bild_Disabled().isNull());
     EXPECT_NE(form->start->Bild_Disabled(), form->start->Bild_Button());
     EXPECT_EQ(form->GlyphButton1->Bild_Disabled(), form->GlyphButton1->Bild_Button());

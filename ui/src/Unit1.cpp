@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
-#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
@@ -24,11 +23,6 @@ namespace trelomat {
 
 namespace {
 
-// The layout was made for a window frame that adds this much to the client area.
-constexpr int kFrameWidth = 14;
-constexpr int kFrameHeight = 24;
-constexpr int kOuterWidth = 510;
-constexpr int kSmallestOuterHeight = 450;
 constexpr int kStatusBarHeight = 19;
 
 const char* const kCaption = "Trelomat Zorozoz ver. 1.3   powered by: Velbarn :)";
@@ -131,18 +125,14 @@ Tform1::Tform1(QWidget* parent) : QWidget(parent) {
     nameControls();
     createFileListBehaviour();
     DirectoryListBox1->setFocus();
-}
-
-void Tform1::FormCreate() {
-    const int screenHeight = screen()->geometry().height();
-    setMinimumSize(kOuterWidth - kFrameWidth, kSmallestOuterHeight - kFrameHeight);
-    setMaximumSize(kOuterWidth - kFrameWidth, screenHeight - kFrameHeight);
+    createWindowBehaviour();
 }
 
 void Tform1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The status bar keeps to the bottom edge.
     StatusBar1->setGeometry(0, height() - kStatusBarHeight, width(), kStatusBarHeight);
+    FormResize();
 }
 
 void Tform1::closeEvent(QCloseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "core/conversion_run.h"
 #include "core/file_system.h"
+#include "event_hook.h"
 #include "filelist/geometry.h"
 #include "filelist/scan.h"
 #include "filelist/texts.h"
@@ -54,19 +55,6 @@ private:
     bool active_ = true;
 };
 
-// Shows a control's events to a handler before the control sees them; true swallows one.
-class EventHook final : public QObject {
-public:
-    EventHook(QObject* watched, std::function<bool(QEvent*)> handler)
-        : QObject(watched), handler_(std::move(handler)) {
-        watched->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override { return handler_(event); }
-
-private:
-    std::function<bool(QEvent*)> handler_;
-};
-
 QString shown(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
@@ -109,7 +97,7 @@ void Tform1::createFileListBehaviour() {
     // The wheel moves the list by 3 pixels, over the rows and over the scroll bar alike.
     for (QWidget* part : std::initializer_list<QWidget*>{listaPlikow, ScrollBox1->viewport(),
                                                          ScrollBox1->verticalScrollBar()}) {
-        new EventHook(part, [this](QEvent* event) {
+        part->installEventFilter(new EventHook(part, [this](QObject*, QEvent* event) {
             if (event->type() != QEvent::Wheel)
                 return false;
             const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
@@ -118,14 +106,15 @@ void Tform1::createFileListBehaviour() {
             else if (delta > 0)
                 ScrollBox1MouseWheelUp();
             return true;
-        });
+        }));
     }
     // Volumes come and go: the selector lists them afresh each time the user reaches for it.
-    new EventHook(DriveComboBox1, [this](QEvent* event) {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
-            odswiezWolumeny();
-        return false;
-    });
+    DriveComboBox1->installEventFilter(
+        new EventHook(DriveComboBox1, [this](QObject*, QEvent* event) {
+            if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+                odswiezWolumeny();
+            return false;
+        }));
 
     // The design state shows the home directory; the list is built by the start-up.
     katalog_ = homeDirectory();

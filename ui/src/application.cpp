@@ -2,12 +2,16 @@
 
 #include "core/error_text.h"
 #include "ui/Unit1.h"
+#include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/Unit5.h"
 #include "ui/layout_font.h"
 #include "ui/layout_style.h"
 #include "update/wyjscie.h"
 
 #include <QMessageBox>
+#include <filesystem>
+#include <system_error>
 
 namespace trelomat {
 
@@ -50,10 +54,21 @@ void runProgram(int& argc, char** argv) {
     Application application(argc, argv);
     // The main window is the first window created; closing it ends the event loop.
     Tform1 form1;
+    if (argc > 1) {
+        // Taken as written, against the directory the program was started in.
+        std::error_code error;
+        const auto path = std::filesystem::absolute(argv[1], error);
+        form1.parametr = error ? std::filesystem::path(argv[1]) : path.lexically_normal();
+    }
     runHandler([&form1] { form1.FormCreate(); });
     // Hidden until the update check has news; creating it starts the check.
     TForm3 Form3;
     Form3.FormCreate();
+
+    // The other dialogs, created hidden in this order; they live until the process ends.
+    Form2 = new TForm2(&form1);
+    Form5 = new TForm5(&form1);
+
     form1.show();
     // The update worker may still be connecting or waiting: the process does not wait for it.
     zakonczProces(QApplication::exec());

@@ -8,10 +8,13 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 class QCheckBox;
+class QKeyEvent;
+class QMimeData;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -145,6 +148,39 @@ private:
     std::vector<Wolumen> wolumeny_;
     // The directory last shown on each volume in this run, by mount point.
     std::map<std::string, std::string> ostatnieKatalogi_;
+
+    // ---- Settings, start-up and the window's own behaviour (Unit1_settings.cpp,
+    // Unit1_startup.cpp, Unit1_menu.cpp) ----
+public:
+    // The command-line argument: an absolute path of a directory or a file, shown by FormCreate.
+    std::optional<std::filesystem::path> parametr;
+
+    // Stores the options, the client size, the frame's position and the shown directory.
+    // Throws SettingsError when the settings file cannot be written.
+    void ZapiszUstawienia();
+    // Lays the lower controls out for the client height, then the file list's entries.
+    void FormResize();
+    // Ctrl+S (without Shift or Alt) saves and confirms; the window sees every key first.
+    void FormKeyDown(const QKeyEvent& event);
+    // The banner: a link to the web site, and in its top-left corner the hidden menu.
+    void Image1MouseMove(QPoint position);
+    void Image1MouseDown(QPoint position);
+    void Panel2MouseMove();
+    void Panel3MouseMove();
+    void Panel4MouseMove();
+    void Panel2Click(); // save the settings and confirm
+    void Panel3Click(); // About
+    // The application-wide hook, installed by FormCreate: hands file drops on the list to
+    // UpuszczeniePliku and lets every event go on as usual.
+    void ObslugaKomunikatow(QObject* receiver, QEvent* event);
+    // Takes the first file of a drop when its name ends in ".txt" in any letter case.
+    void UpuszczeniePliku(const QMimeData& dane);
+
+private:
+    void createWindowBehaviour();
+    void wczytajUstawieniaOkna();
+    void podswietlMenu(QLabel* wskazany);
+    void umiescDialog(QWidget& dialog) const;
 };
 
 } // namespace trelomat

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+
+// Notes the first modal window shown while it lives and closes it with accept(), after running
+// `whileShown` on it.
+class ModalWatcher {
+public:
+    explicit ModalWatcher(std::function<void(QDialog&)> whileShown = {})
+        : whileShown_(std::move(whileShown)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            timer_.stop();
+            shown = true;
+            name = dialog->objectName();
+            title = dialog->windowTitle();
+            frame = dialog->frameGeometry();
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                text = box->text();
+            if (whileShown_)
+                whileShown_(*dialog);
+            dialog->accept();
+        });
+        timer_.start(1);
+    }
+
+    bool shown = false;
+    QString name;
+    QString title;
+    QString text; // a message box's text
+    QRect frame;
+
+private:
+    std::function<void(QDialog&)> whileShown_;
+    QTimer timer_;
+};

@@ -1,0 +1,238 @@
+#include "modal_watcher.h"
+#include "settings/store.h"
+#include "ui/GlyphButton.h"
+#include "ui/Unit1.h"
+#include "ui/Unit5.h"
+#include "ui/application.h"
+#include "window_home.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+using namespace trelomat;
+
+namespace {
+
+constexpr const char* kHeader =
+    "; Trelomat settings. Values: name=dword:<decimal>, name=sz:<text>, name=hex:<bytes>\n";
+
+// Settings as a save writes them, with the given directory.
+std::string stored(const std::string& values, const std::string& sciezka) {
+    return std::string(kHeader) + values + "sciezka=sz:" + sciezka + "\n";
+}
+
+constexpr const char* kOptions = "kolory=dword:0\nkroj=dword:0\nzamiana=dword:0\nslesz=dword:1\n"
+                                 "interpunkcja=dword:0\nformat=dword:1\nkopia=dword:1\n";
+
+class StartUp : public WindowHome {
+protected:
+    void TearDown() override {
+        form.reset();
+        WindowHome::TearDown();
+    }
+
+    // Creates the window and runs its creation handler as the program start does; returns the
+    // error box's text, empty when none was shown.
+    QString start(std::optional<std::filesystem::path> parametr = std::nullopt) {
+        form = std::make_unique<Tform1>();
+        form->parametr = std::move(parametr);
+        ModalWatcher watcher;
+        runHandler([this] { form->FormCreate(); });
+        return watcher.text;
+    }
+
+    QSize screen() const { return QApplication::primaryScreen()->geometry().size(); }
+
+    std::vector<bool> ticks() const {
+        std::vector<bool> result;
+        for (QCheckBox* box : {form->kolory, form->kroj, form->zamiana, form->slesz,
+                               form->interpunkcja, form->format, form->kopia})
+            result.push_back(box->isChecked());
+        return result;
+    }
+
+    bool dropTargetInPlace() const { return form->ScrollBox1->viewport()->acceptDrops(); }
+
+    std::unique_ptr<Tform1> form;
+};
+
+const std::vector<bool> kLayoutTicks = {true, true, true, false, true, false, false};
+
+} // namespace
+
+TEST_F(StartUp, FirstStartStoresWhatTheWindowShowsAndReadsItBack) {
+    EXPECT_EQ(start(), QString());
+    const int left = (screen().width() - 510) / 2;
+    const int top = (screen().height() - 616) / 2;
+    EXPECT_EQ(form->pos(), QPoint(left, top));
+    EXPECT_EQ(form->size(), QSize(496, 592));
+    EXPECT_EQ(form->katalog(), home());
+    EXPECT_EQ(std::filesystem::current_path(), home());
+    EXPECT_EQ(settings(),
+              stored("kolory=dword:1\nkroj=dword:1\nzamiana=dword:1\nslesz=dword:0\n"
+                     "interpunkcja=dword:1\nformat=dword:0\nkopia=dword:0\n"
+                     "fps=dword:2\ntyp=dword:0\nwysokosc=dword:592\n"
+                     "szerokosc=dword:496\ntop=dword:" +
+                         std::to_string(top) + "\nleft=dword:" + std::to_string(left) + "\n",
+                     home().string()));
+    EXPECT_EQ(ticks(), kLayoutTicks);
+    EXPECT_EQ(form->fps->currentIndex(), 2);
+    EXPECT_TRUE(dropTargetInPlace());
+
+    // The next start finds the same and stores nothing.
+    const std::string first = settings();
+    EXPECT_EQ(start(), QString());
+    EXPECT_EQ(settings(), first);
+    EXPECT_EQ(form->pos(), QPoint(left, top));
+}
+
+TEST_F(StartUp, StoredValuesAreAppliedAsTheyAre) {
+    const auto filmy = home() / "filmy";
+    std::filesystem::create_directory(filmy);
+    // "fps" 7 is outside the list; the height is above the screen's, the width not 496 and the
+    // place off the screen.
+    writeSettings(stored(std::string(kOptions) +
+                             "fps=dword:7\ntyp=dword:1\nwysokosc=dword:5000\nszerokosc=dword:800\n"
+                             "top=dword:-30\nleft=dword:5000\n",
+                         filmy.string()));
+    EXPECT_EQ(start(), QString());
+    EXPECT_EQ(ticks(), std::vector<bool>({false, false, false, true, false, true, true}));
+    EXPECT_EQ(form->fps->currentIndex(), -1);
+    EXPECT_EQ(form->typ->currentIndex(), 1);
+    EXPECT_EQ(form->size(), QSize(496, screen().height() - 24));
+    EXPECT_EQ(form->pos(), QPoint(5000, -30));
+    EXPECT_EQ(form->katalog(), filmy);
+    EXPECT_EQ(std::filesystem::current_path(), filmy);
+    // "format" ticked shows the frame-rate controls, as a click does.
+    EXPECT_TRUE(form->fps->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->fpsNapis->isVisibleTo(form.get()));
+
+    // Stored as 0 again, they hide.
+    writeSettings(stored("kolory=dword:1\nkroj=dword:1\nzamiana=dword:1\nslesz=dword:0\n"
+                         "interpunkcja=dword:1\nformat=dword:0\nkopia=dword:0\nfps=dword:4\n"
+                         "typ=dword:0\nwysokosc=dword:100\nszerokosc=dword:496\ntop=dword:10\n"
+                         "left=dword:20\n",
+                         filmy.string()));
+    EXPECT_EQ(start(), QString());
+    EXPECT_FALSE(form->fps->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->fpsNapis->isVisibleTo(form.get()));
+    EXPECT_EQ(form->fps->currentIndex(), 4);
+    EXPECT_EQ(form->height(), 426);
+}
+
+TEST_F(StartUp, AGoneOrEmptyDirectoryLeavesTheHomeDirectory) {
+    const std::string options = std::string(kOptions) +
+                                "fps=dword:2\ntyp=dword:0\nwysokosc=dword:592\n"
+                                "szerokosc=dword:496\ntop=dword:0\nleft=dword:0\n";
+    for (const std::string& written : {stored(options, (home() / "skasowany").string()),
+                                       stored(options, ""), std::string(kHeader) + options}) {
+        writeSettings(written);
+        EXPECT_EQ(start(), QString()) << written;
+        EXPECT_EQ(form->katalog(), home()) << written;
+        EXPECT_EQ(std::filesystem::current_path(), home()) << written;
+        EXPECT_TRUE(form->kopia->isChecked()) << written;
+    }
+}
+
+TEST_F(StartUp, ABadValueIsShownAndEndsTheStartUpKeepingWhatWasRead) {
+    const auto filmy = home() / "filmy";
+    std::filesystem::create_directory(filmy);
+    struct Case {
+        std::string values;
+        const char* shown;
+        std::vector<bool> ticks;
+    };
+    const std::string tail = "typ=dword:1\nwysokosc=dword:500\nszerokosc=dword:496\n"
+                             "top=dword:0\nleft=dword:0\nsciezka=sz:" +
+                             filmy.string() + "\n";
+    const std::vector<Case> cases = {
+        {"kroj=dword:0\nzamiana=dword:0\nslesz=dword:1\ninterpunkcja=dword:0\nformat=dword:1\n"
+         "kopia=dword:1\nfps=dword:0\n" +
+             tail,
+         "Failed to get data for 'kolory'", kLayoutTicks},
+        {std::string(kOptions) + "fps=sz:25\n" + tail,
+         "Invalid data type for 'fps'",
+         {false, false, false, true, false, true, true}},
+        // Only the update check's group: the settings are missing from the first value on.
+        {"[aktualizacja]\naktualizacja=hex:00,00,00,00,00,00,00,00\npomijaj=sz:\n",
+         "Failed to get data for 'kolory'", kLayoutTicks},
+    };
+    for (const Case& c : cases) {
+        writeSettings(std::string(kHeader) + c.values);
+        // The message ends in an apostrophe: no full stop is added.
+        EXPECT_EQ(start(filmy), QString::fromUtf8(c.shown)) << c.values;
+        EXPECT_EQ(ticks(), c.ticks) << c.values;
+        // Nothing after the bad value: not the rest of the settings, not the command line, not
+        // the drop target.
+        EXPECT_EQ(form->typ->currentIndex(), 0) << c.values;
+        EXPECT_EQ(form->height(), 592) << c.values;
+        EXPECT_EQ(form->katalog(), home()) << c.values;
+        EXPECT_FALSE(dropTargetInPlace()) << c.values;
+    }
+}
+
+TEST_F(StartUp, AFirstStartThatCannotSaveSaysSoAndGoesOn) {
+    // A file where the settings directory belongs.
+    std::filesystem::create_directories(config_.path());
+    config_.write("Trelomat", "");
+    EXPECT_EQ(start(), QStringLiteral("Failed to set data for 'kolory'"));
+    EXPECT_EQ(ticks(), kLayoutTicks);
+    EXPECT_EQ(form->katalog(), home());
+    EXPECT_TRUE(dropTargetInPlace());
+}
+
+TEST_F(StartUp, TheCommandLineShowsADirectoryOrTheDirectoryOfAFile) {
+    const auto filmy = home() / "filmy";
+    std::filesystem::create_directory(filmy);
+    home_.write("filmy/Film.txt", "{1}{2}x\n");
+    const struct {
+        std::filesystem::path parametr;
+        std::filesystem::path current; // a directory argument becomes the current directory
+    } cases[] = {
+        {filmy, filmy},
+        {filmy / "Film.txt", home()},
+        {filmy / "brak.txt", home()}, // a file that is not there: its directory
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(start(c.parametr), QString()) << c.parametr;
+        EXPECT_EQ(form->katalog(), filmy) << c.parametr;
+        EXPECT_EQ(std::filesystem::current_path(), c.current) << c.parametr;
+    }
+}
+
+TEST_F(StartUp, TheCommandLineTicksItsFileEvenWhenTheUserCouldNot) {
+    const auto filmy = home() / "filmy";
+    home_.write("filmy/Film.txt", "{1}{2}x\n");
+    home_.write("filmy/Inny.txt", "[1][2]y\n");
+    const auto readOnly = home_.write("filmy/ro.txt", "[1][2]z\n");
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+    const auto ticked = [this] {
+        std::vector<std::string> names;
+        for (const plik& wpis : form->pliki())
+            if (wpis.zaznaczony)
+                names.push_back(wpis.nazwa);
+        return names;
+    };
+    const struct {
+        std::filesystem::path parametr;
+        std::vector<std::string> ticked;
+    } cases[] = {
+        {filmy / "ro.txt", {"ro.txt"}},
+        {filmy / "Film.txt", {"Film.txt"}},
+        {filmy / "film.TXT", {}}, // another letter case than on disk: shown, not ticked
+        {filmy, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(start(c.parametr), QString()) << c.parametr;
+        ASSERT_EQ(form->pliki().size(), 3u) << c.parametr;
+        EXPECT_EQ(ticked(), c.ticked) << c.parametr;
+        EXPECT_EQ(form->start->buttonEnabled(), !c.ticked.empty()) << c.parametr;
+    }
+}

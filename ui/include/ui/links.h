@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace trelomat {
+
+// The maker's web site, which the banner opens.
+QUrl adresStrony();
+
+// A new e-mail message to `adres`, with the subject that tells where it came from.
+QUrl linkPocztowy(const QString& adres);
+
+// Asks the desktop to open `adres` in the user's browser or mail program. Throws
+// std::runtime_error when nothing could open it.
+void otworzLink(const QUrl& adres);
+
+} // namespace trelomat

@@ -1,0 +1,51 @@
+#include "ui/Unit5.h"
+
+#include "dialog_layout.h"
+#include "ui/GlyphButton.h"
+#include "ui/artwork.h"
+#include "ui/layout_font.h"
+
+#include <QKeyEvent>
+
+namespace trelomat {
+
+TForm5* Form5 = nullptr;
+
+TForm5::TForm5(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form5"));
+    ulozDialog(*this, "Ustawienia zapisano", {201, 98});
+
+    Label1 = napisDialogu(this, "Ustawienia zapisane", {0, 16},
+                          layoutFont(QStringLiteral("MS Sans Serif"), 13));
+    Label1->setGeometry(0, 16, 201, 16);
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setObjectName(QStringLiteral("Label1"));
+
+    GlyphButton1 = new TGlyphButton(this);
+    loadGlyphArtwork(*GlyphButton1, QStringLiteral("ok71"), DisabledImage::None);
+    GlyphButton1->move(64, 56);
+    GlyphButton1->setObjectName(QStringLiteral("GlyphButton1"));
+    connect(GlyphButton1, &TGlyphButton::clicked, this, &TForm5::GlyphButton1Click);
+}
+
+void TForm5::GlyphButton1Click() {
+    accept();
+}
+
+void TForm5::FormKeyUp(const QKeyEvent& event) {
+    // Enter on the main keys or on the keypad.
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+        accept();
+}
+
+void TForm5::keyPressEvent(QKeyEvent* event) {
+    // Escape does not close the dialog, and Enter closes it only when released.
+    QWidget::keyPressEvent(event);
+}
+
+void TForm5::keyReleaseEvent(QKeyEvent* event) {
+    FormKeyUp(*event);
+    QDialog::keyReleaseEvent(event);
+}
+
+} // namespace trelomat

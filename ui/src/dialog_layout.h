@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+
+namespace trelomat {
+
+// A small dialog of the program: a fixed client size, a frame with only the close box, the
+// window background, white text.
+void ulozDialog(QDialog& dialog, const char* tytul, QSize rozmiar);
+
+// A white label at `miejsce` in `font`, sized to its text.
+QLabel* napisDialogu(QWidget* dialog, const char* tekst, QPoint miejsce, const QFont& font);
+
+// A left-button press and release over the same widget.
+bool klikniecie(QObject* receiver, QEvent* event);
+
+} // namespace trelomat

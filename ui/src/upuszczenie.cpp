@@ -1,0 +1,81 @@
+#include "ui/upuszczenie.h"
+
+#include <QString>
+#include <QSysInfo>
+#include <algorithm>
+#include <cctype>
+
+namespace trelomat {
+
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower >= 'a' && lower <= 'f')
+        return lower - 'a' + 10;
+    return -1;
+}
+
+std::string percentDecoded(std::string_view text) {
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 &&
+            hexDigit(text[i + 2]) >= 0) {
+            bytes += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
+            i += 2;
+        } else {
+            bytes += text[i];
+        }
+    }
+    return bytes;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+bool thisMachine(std::string_view host) {
+    return host.empty() || equalIgnoringCase(host, "localhost") ||
+           equalIgnoringCase(host, QSysInfo::machineHostName().toStdString());
+}
+
+} // namespace
+
+std::optional<std::string> pierwszyPlikUpuszczenia(std::string_view uriList) {
+    while (!uriList.empty()) {
+        const std::size_t end = std::min(uriList.find('\n'), uriList.size());
+        std::string_view line = uriList.substr(0, end);
+        uriList.remove_prefix(std::min(end + 1, uriList.size()));
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty() || line.front() == '#')
+            continue;
+        constexpr std::string_view scheme = "file://";
+        if (line.size() < scheme.size() ||
+            !equalIgnoringCase(line.substr(0, scheme.size()), scheme))
+            return std::nullopt;
+        line.remove_prefix(scheme.size());
+        const std::size_t pathStart = line.find('/');
+        if (pathStart == std::string_view::npos || !thisMachine(line.substr(0, pathStart)))
+            return std::nullopt;
+        std::string path = percentDecoded(line.substr(pathStart));
+        // A NUL byte cannot be part of a file name.
+        if (path.find('\0') != std::string::npos)
+            return std::nullopt;
+        return path;
+    }
+    return std::nullopt;
+}
+
+bool rozszerzenieTxt(std::string_view sciezka) {
+    const std::string_view name = sciezka.substr(sciezka.rfind('/') + 1);
+    const std::size_t dot = name.rfind('.');
+    return dot != std::string_view::npos && equalIgnoringCase(name.substr(dot), ".txt");
+}
+
+} // namespace trelomat
