@@ -1,5 +1,6 @@
 #include "ui/Unit3.h"
 
+#include "dialog_layout.h"
 #include "ui/GlyphButton.h"
 #include "ui/application.h"
 #include "ui/artwork.h"
@@ -24,16 +25,8 @@ namespace trelomat {
 
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("Nowa wersja trelomata"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    ulozDialog(*this, "Nowa wersja trelomata", {401, 424});
     setFont(layoutFont(QStringLiteral("MS Sans Serif"), 11));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, toQColor(kTloOkna));
-    palette.setColor(QPalette::WindowText, Qt::white);
-    setPalette(palette);
-    setAutoFillBackground(true);
-    setFixedSize(401, 424);
 
     // A plain-text control: whatever the server sends is shown as the characters it is, never
     // as markup, pictures or links.
