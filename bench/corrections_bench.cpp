@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace trelomat;
@@ -59,8 +60,10 @@ int main() {
     std::vector<std::string> ordinary;
     for (size_t bytes = 0, i = 0; bytes < kSize; ++i) {
         const auto& text = samples[i % samples.size()];
-        ordinary.push_back("[" + std::to_string(i * 10) + "][" + std::to_string(i * 10 + 25) + "]" +
-                           text);
+        std::string line = "[";
+        line.append(std::to_string(i * 10)).append("][").append(std::to_string(i * 10 + 25));
+        line.append("]").append(text);
+        ordinary.push_back(std::move(line));
         bytes += ordinary.back().size();
     }
     const double base = timeLines(ordinary);
