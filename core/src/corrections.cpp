@@ -244,6 +244,9 @@ Stages stagesToRun(std::string_view text, const OpcjeKorekty& opcje) {
                 (next != ' ' && next != '|' && !isMark(next)) ||
                 (c == '.' && i + 3 < n && next == '.' && text[i + 2] == '.' && text[i + 3] == '.');
         }
+        // Once every stage is known to run, the rest of the text cannot change that.
+        if (stages.cleanUp && stages.scan && (stages.punctuation || !opcje.interpunkcja))
+            break;
     }
     stages.punctuation &= opcje.interpunkcja;
     return stages;
