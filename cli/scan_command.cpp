@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 
 using namespace trelomat;
 
@@ -29,8 +31,11 @@ int runScan(std::span<char* const> args) {
         reportProblem(directory, errorBoxText(IoError::zErrno(problem).what()));
         return 1;
     }
+    // Entries carry full paths, as the window's list does, also for a relative DIR.
+    std::error_code error;
+    const auto root = std::filesystem::absolute(directory, error).lexically_normal();
     std::vector<plik> entries;
-    drzewo(directory, recursive, entries);
+    drzewo(error ? std::string(directory) : root.string(), recursive, entries);
     std::string out;
     char fps[64];
     for (const auto& entry : entries) {

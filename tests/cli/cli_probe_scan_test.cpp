@@ -45,6 +45,9 @@ TEST(CliScan, ListsTheEntriesInTheWindowsOrder) {
     const auto deep = runCommand(TRELOMAT_CLI, {"scan", "-r", root});
     EXPECT_EQ(deep.out, flat.out + "/mDVD/\tok\t0.000000\t" + root + "/sub/\xBF\xF3\xB3w.txt\n");
     EXPECT_EQ(runCommand(TRELOMAT_CLI, {"scan", "--recursive", root}).out, deep.out);
+    // A relative DIR still gives full paths, as the window's list has them.
+    const auto relative = std::filesystem::relative(dir.path(), std::filesystem::current_path());
+    EXPECT_EQ(runCommand(TRELOMAT_CLI, {"scan", "-r", relative.string() + "/."}).out, deep.out);
 
     const auto missing = runCommand(TRELOMAT_CLI, {"scan", root + "/nowhere"});
     EXPECT_EQ(missing.status, 1);
