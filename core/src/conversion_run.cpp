@@ -26,6 +26,13 @@ namespace {
 constexpr size_t kAheadBytes = 256u << 20;
 constexpr size_t kAheadFiles = 4096;
 
+// The rate chosen for files whose movie is unknown; nothing when no valid item is chosen.
+std::optional<Fps> defaultRate(const OpcjeKonwersji& options) {
+    if (options.fps < 0 || options.fps >= static_cast<int>(DomyslneFps.size()))
+        return std::nullopt;
+    return DomyslneFps[static_cast<size_t>(options.fps)];
+}
+
 // A file rewritten into its temporaries, waiting to replace the original.
 struct Rewritten {
     dev_t device = 0;
@@ -116,7 +123,7 @@ Rewritten rewrite(const ZadanieKonwersji& zadanie, const OpcjeKonwersji& options
         settings.format = options.format;
         settings.cel = options.typ;
         settings.zrodlo = zadanie.znacznik.size() > 1 ? zadanie.znacznik[1] : '\0';
-        settings.fps = zadanie.fpsFilmu != 0 ? zadanie.fpsFilmu : DomyslneFps[options.fps];
+        settings.fps = zadanie.fpsFilmu != 0 ? zadanie.fpsFilmu : defaultRate(options).value_or(0);
 
         LineReader reader(fs, source.get());
         LineWriter writer(fs, temporary.get());
@@ -154,8 +161,13 @@ public:
     Run(const std::vector<ZadanieKonwersji>& jobs, const OpcjeKonwersji& options,
         const ObserwatorKonwersji& observer, FileSystem& fs)
         : jobs_(jobs), options_(options), observer_(observer), fs_(fs), prepared_(jobs.size()) {
-        if (options.fps < 0 || options.fps >= static_cast<int>(DomyslneFps.size()))
-            throw std::invalid_argument("default frame rate index out of range");
+        // Converting at a rate of 0 would put every subtitle at time 0: refuse before any file
+        // is touched when a file needs the default rate and none is chosen.
+        const bool needsDefault =
+            options.format && std::any_of(jobs.begin(), jobs.end(),
+                                          [](const auto& job) { return job.fpsFilmu == 0; });
+        if (needsDefault && !defaultRate(options))
+            throw std::invalid_argument("No default frame rate chosen");
         findRepeats();
     }
 

@@ -465,3 +465,24 @@ TEST(Konwersja, AFailureWhileLaterFilesAreRewrittenSplitsTheRunAtItsJob) {
         EXPECT_EQ(namesIn(dir.path()), names);
     }
 }
+
+TEST(Konwersja, TheDefaultRateIsNeededOnlyForFilesWithoutAMovie) {
+    TempDir dir;
+    const auto unknown = dir.write("a.txt", "[10][20]a\n");
+    const auto known = dir.write("b.txt", "[10][20]b\n");
+    OpcjeKonwersji noDefault = toMicroDvd();
+    noDefault.fps = -1; // the fps choice has no item selected
+
+    // Converting at a rate of 0 would put every line at frame 0: nothing is touched.
+    EXPECT_THROW(przebiegKonwersji(
+                     {{known.string(), "/MPL2/", 25}, {unknown.string(), "/MPL2/", 0}}, noDefault),
+                 std::invalid_argument);
+    EXPECT_EQ(readBytes(known), "[10][20]b\n");
+    EXPECT_EQ(readBytes(unknown), "[10][20]a\n");
+
+    przebiegKonwersji({{known.string(), "/MPL2/", 25}}, noDefault);
+    EXPECT_EQ(readBytes(known), "{25}{50}b\r\n");
+    noDefault.format = false;
+    przebiegKonwersji({{unknown.string(), "/MPL2/", 0}}, noDefault);
+    EXPECT_EQ(readBytes(unknown), "[10][20]a\r\n");
+}
