@@ -25,19 +25,19 @@ expect_file() { # expect_file PATH EXPECTED-BYTES (printf format)
     [ "$(od -An -c <"$1")" = "$expected" ] || fail "$1 holds $(od -An -c <"$1"), expected $expected"
 }
 
-for tool in Xvfb openbox xdotool xwd python3; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
+command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed, no X server can start" >&2; exit 77; }
+for tool in openbox xdotool xwd python3; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (./test.sh installs it)"
 done
 
 # --- the X server and a window manager ---
-display=""
-for n in $(seq 90 110); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "SKIP: no free X display number" >&2; exit 77; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# The server picks a free display number and writes it to descriptor 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
-export DISPLAY=$display
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "SKIP: Xvfb could not start" >&2; exit 77; }
+export DISPLAY=":$(cat "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "SKIP: Xvfb could not start" >&2; exit 77; }
 openbox >"$work/openbox.log" 2>&1 &
