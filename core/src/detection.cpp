@@ -67,16 +67,16 @@ std::string Czynapisy(const std::string& path, FileSystem& fs) {
     return wykryjPlik(path, fs).wynik;
 }
 
-WykrytyPlik wykryjPlik(const std::string& path, FileSystem& fs) {
+WykrytyPlik wykryjPlik(const std::string& path, FileSystem& fs, bool listedAsRegular) {
     // Only regular files are opened: a FIFO or device could block or have side effects.
     struct stat info {};
-    if (fs.stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!listedAsRegular && (fs.stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)))
         return {};
     FileHandle file(fs, fs.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
     if (!file || fs.fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return {};
     const FirstLine line = readFirstLine(fs, file.get());
-    WykrytyPlik result{std::string(wynikDlaPierwszejLinii(line.text)), std::nullopt};
+    WykrytyPlik result{std::string(wynikDlaPierwszejLinii(line.text)), std::nullopt, info.st_mode};
     if (result.wynik == kWynikMDVD && line.complete)
         result.fpsNaglowka = frameRateHeader(line.text);
     return result;

@@ -8,9 +8,15 @@ namespace {
 
 bool addEntry(std::vector<plik>& pliki, const std::string& sciezka, unsigned atrybuty,
               const std::vector<std::string>* nazwyKatalogu, FileSystem& fs) {
-    WykrytyPlik detected = wykryjPlik(sciezka, fs);
+    // The walk has just listed the name: its kind is known, and whether it may be written is
+    // asked only of the files that become entries.
+    const bool listed = nazwyKatalogu != nullptr;
+    const bool regular = (atrybuty & (kKatalog | kSystemowy)) == 0;
+    WykrytyPlik detected = wykryjPlik(sciezka, fs, listed && regular);
     if (detected.wynik.empty())
         return false;
+    if (listed && tylkoDoOdczytu(fs, sciezka.c_str(), detected.tryb))
+        atrybuty |= kTylkoDoOdczytu;
     const size_t nameStart = sciezka.rfind('/') + 1; // 0 when there is no directory part
     plik entry;
     entry.nazwa = sciezka.substr(nameStart);

@@ -68,8 +68,8 @@ unsigned char typeOf(FileSystem& fs, const std::string& path, unsigned char list
     return DT_FIFO; // any other kind is a system file
 }
 
-unsigned attributesOf(FileSystem& fs, const std::string& path, const std::string& name,
-                      unsigned char type) {
+// The attribute bits that follow from the name and the kind of file alone.
+unsigned kindAttributes(const std::string& name, unsigned char type) {
     unsigned attributes = 0;
     if (name.front() == '.')
         attributes |= kUkryty;
@@ -77,11 +77,13 @@ unsigned attributesOf(FileSystem& fs, const std::string& path, const std::string
         attributes |= kKatalog;
     else if (type != DT_REG)
         attributes |= kSystemowy;
-    struct stat info {};
-    if ((type == DT_REG || type == DT_DIR) && fs.stat(path.c_str(), &info) == 0 &&
-        tylkoDoOdczytu(fs, path.c_str(), info.st_mode))
-        attributes |= kTylkoDoOdczytu;
     return attributes;
+}
+
+bool readOnly(FileSystem& fs, const std::string& path, unsigned char type) {
+    struct stat info {};
+    return (type == DT_REG || type == DT_DIR) && fs.stat(path.c_str(), &info) == 0 &&
+           tylkoDoOdczytu(fs, path.c_str(), info.st_mode);
 }
 
 void searchListing(FileSystem& fs, const std::string& directory, const Listing& listing,
@@ -92,8 +94,7 @@ void searchListing(FileSystem& fs, const std::string& directory, const Listing& 
             continue;
         path.assign(directory).append(entry.name);
         const unsigned char type = typeOf(fs, path, entry.type);
-        DodajPlikZNapisami(pliki, path, attributesOf(fs, path, entry.name, type), listing.names,
-                           fs);
+        DodajPlikZNapisami(pliki, path, kindAttributes(entry.name, type), listing.names, fs);
     }
 }
 
@@ -149,7 +150,8 @@ unsigned atrybutyPliku(const std::string& sciezka, FileSystem& fs) {
     const size_t nameStart = sciezka.rfind('/') + 1;
     const std::string name =
         nameStart < sciezka.size() ? sciezka.substr(nameStart) : std::string(1, '/');
-    return attributesOf(fs, sciezka, name, typeOf(fs, sciezka, DT_UNKNOWN));
+    const unsigned char type = typeOf(fs, sciezka, DT_UNKNOWN);
+    return kindAttributes(name, type) | (readOnly(fs, sciezka, type) ? kTylkoDoOdczytu : 0);
 }
 
 std::vector<std::string> podkatalogi(const std::string& katalog, FileSystem& fs) {

@@ -33,9 +33,13 @@ std::string Czynapisy(const std::string& path, FileSystem& fs = FileSystem::real
 struct WykrytyPlik {
     std::string wynik;
     std::optional<Fps> fpsNaglowka;
+    mode_t tryb = 0; // the opened file's mode bits
 };
 
 // Czynapisy with the header's rate, from the same single open and read of the first line.
-WykrytyPlik wykryjPlik(const std::string& path, FileSystem& fs = FileSystem::real());
+// `listedAsRegular` skips the test before opening when a directory listing has just said the
+// name is a regular file; the opened file is checked either way.
+WykrytyPlik wykryjPlik(const std::string& path, FileSystem& fs = FileSystem::real(),
+                       bool listedAsRegular = false);
 
 } // namespace trelomat

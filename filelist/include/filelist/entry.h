@@ -40,6 +40,8 @@ bool DodajPlikZNapisami(std::vector<plik>& pliki, const std::string& sciezka, un
 
 // The same for the walk, which already knows `nazwyKatalogu`, the names in the file's
 // directory, and so finds an AVI in another letter case without listing the directory again.
+// Its `atrybuty` tell only the kind of file and whether it is hidden; the read-only bit is
+// found here, for the files that become entries.
 bool DodajPlikZNapisami(std::vector<plik>& pliki, const std::string& sciezka, unsigned atrybuty,
                         const std::vector<std::string>& nazwyKatalogu, FileSystem& fs);
 
