@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "modal_watcher.h"
 #include "ui/GlyphButton.h"
 #include "ui/application.h"
 
@@ -12,33 +13,6 @@
 using namespace trelomat;
 
 namespace {
-
-struct ShownBox {
-    bool shown = false;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-};
-
-// Reads and dismisses the first modal box shown while it lives.
-class BoxWatcher {
-public:
-    BoxWatcher() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr)
-                return;
-            timer_.stop();
-            seen = {true, box->windowTitle(), box->text(), box->icon()};
-            box->accept();
-        });
-        timer_.start(1);
-    }
-    ShownBox seen;
-
-private:
-    QTimer timer_;
-};
 
 // An object whose handling of a user event throws, as any handler may.
 class ThrowingObject final : public QObject {
@@ -55,12 +29,12 @@ public:
 } // namespace
 
 TEST(ErrorBox, ShowsTheMessageWithTheRuleForTheFullStop) {
-    BoxWatcher watcher;
+    ModalWatcher watcher;
     EXPECT_FALSE(runHandler([] { throw IoError(kDiskFull); }));
-    EXPECT_TRUE(watcher.seen.shown);
-    EXPECT_EQ(watcher.seen.title, QStringLiteral("Trelomat Zorozoz"));
-    EXPECT_EQ(watcher.seen.text, QStringLiteral("Disk full."));
-    EXPECT_EQ(watcher.seen.icon, QMessageBox::Critical);
+    EXPECT_TRUE(watcher.shown);
+    EXPECT_EQ(watcher.title, QStringLiteral("Trelomat Zorozoz"));
+    EXPECT_EQ(watcher.text, QStringLiteral("Disk full."));
+    EXPECT_EQ(watcher.icon, QMessageBox::Critical);
 }
 
 TEST(ErrorBox, AHandlerThatEndsNormallyShowsNothing) {
@@ -72,18 +46,18 @@ TEST(ErrorBox, AHandlerThatEndsNormallyShowsNothing) {
 TEST(ErrorBox, AnExceptionReachingTheEventLoopIsShownAndTheProgramGoesOn) {
     ThrowingObject object;
     {
-        BoxWatcher watcher;
+        ModalWatcher watcher;
         QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
         QCoreApplication::processEvents();
-        EXPECT_TRUE(watcher.seen.shown);
-        EXPECT_EQ(watcher.seen.text, QStringLiteral("Failed to get data for 'kolory'"));
-        EXPECT_EQ(watcher.seen.title, QStringLiteral("Trelomat Zorozoz"));
+        EXPECT_TRUE(watcher.shown);
+        EXPECT_EQ(watcher.text, QStringLiteral("Failed to get data for 'kolory'"));
+        EXPECT_EQ(watcher.title, QStringLiteral("Trelomat Zorozoz"));
     }
-    BoxWatcher watcher;
+    ModalWatcher watcher;
     QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
     QCoreApplication::processEvents();
     EXPECT_EQ(object.handled, 2);
-    EXPECT_TRUE(watcher.seen.shown);
+    EXPECT_TRUE(watcher.shown);
 }
 
 TEST(ErrorBox, AnExceptionFromAClickHandlerIsShown) {
@@ -97,8 +71,8 @@ TEST(ErrorBox, AnExceptionFromAClickHandlerIsShown) {
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
 
-    BoxWatcher watcher;
+    ModalWatcher watcher;
     QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, QPoint(10, 10));
-    EXPECT_TRUE(watcher.seen.shown);
-    EXPECT_EQ(watcher.seen.text, QStringLiteral("File access denied."));
+    EXPECT_TRUE(watcher.shown);
+    EXPECT_EQ(watcher.text, QStringLiteral("File access denied."));
 }

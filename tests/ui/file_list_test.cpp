@@ -1,4 +1,5 @@
 #include "filelist/geometry.h"
+#include "modal_watcher.h"
 #include "support/avi_file.h"
 #include "support/temp_dir.h"
 #include "ui/GlyphButton.h"
@@ -66,28 +67,6 @@ public:
 
 private:
     Tform1& form_;
-};
-
-// Reads and dismisses the first modal box shown while it lives.
-class BoxWatcher {
-public:
-    BoxWatcher() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr)
-                return;
-            timer_.stop();
-            text = box->text();
-            hourglassWhileShown = QGuiApplication::overrideCursor() != nullptr;
-            box->accept();
-        });
-        timer_.start(1);
-    }
-    QString text;
-    bool hourglassWhileShown = false;
-
-private:
-    QTimer timer_;
 };
 
 class FileList : public testing::Test {
@@ -457,10 +436,12 @@ TEST_F(FileList, AFailedRunShowsTheErrorAndLeavesEveryFileAndTheList) {
     form->zaznaczPlik(1);
     form->format->setChecked(true);
 
-    BoxWatcher watcher;
+    bool hourglassWhileShown = true;
+    ModalWatcher watcher(
+        [&](QDialog&) { hourglassWhileShown = QGuiApplication::overrideCursor() != nullptr; });
     form->GlyphButton3Click();
     EXPECT_EQ(watcher.text, QStringLiteral("File access denied."));
-    EXPECT_FALSE(watcher.hourglassWhileShown);
+    EXPECT_FALSE(hourglassWhileShown);
     EXPECT_EQ(readBytes(readOnly), kMdvd);
     EXPECT_EQ(readBytes(writable), kMdvd);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);

@@ -21,8 +21,10 @@ public:
             name = dialog->objectName();
             title = dialog->windowTitle();
             frame = dialog->frameGeometry();
-            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
                 text = box->text();
+                icon = box->icon();
+            }
             if (whileShown_)
                 whileShown_(*dialog);
             dialog->accept();
@@ -33,7 +35,8 @@ public:
     bool shown = false;
     QString name;
     QString title;
-    QString text; // a message box's text
+    QString text;                                 // a message box's text
+    QMessageBox::Icon icon = QMessageBox::NoIcon; // and its icon
     QRect frame;
 
 private:
