@@ -1,5 +1,7 @@
 #include "filelist/scan.h"
 
+#include "core/ascii_case.h"
+
 #include <algorithm>
 #include <dirent.h>
 #include <set>
@@ -9,18 +11,6 @@
 namespace trelomat {
 
 namespace {
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool isTxt(const std::string& name) {
-    if (name.size() < 4)
-        return false;
-    const char* end = name.data() + name.size() - 4;
-    return end[0] == '.' && lowerAscii(end[1]) == 't' && lowerAscii(end[2]) == 'x' &&
-           lowerAscii(end[3]) == 't';
-}
 
 // Listing order: ignoring the letter case, as users know it from their file manager, with
 // the bytes deciding between names that differ only in case.
@@ -90,7 +80,7 @@ void searchListing(FileSystem& fs, const std::string& directory, const Listing& 
                    std::vector<plik>& pliki) {
     std::string path;
     for (const auto& entry : listing.entries) {
-        if (!isTxt(entry.name))
+        if (!endsInTxt(entry.name))
             continue;
         path.assign(directory).append(entry.name);
         const unsigned char type = typeOf(fs, path, entry.type);

@@ -1,5 +1,7 @@
 #include "media/avi_probe.h"
 
+#include "core/ascii_case.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fcntl.h>
@@ -12,19 +14,6 @@ constexpr off_t kMicrosecondsPerFrame = 32;
 constexpr off_t kTotalFrames = 48;
 constexpr off_t kWidth = 64; // the height follows at 68
 constexpr off_t kHeaderEnd = 72;
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
-}
 
 std::int32_t littleEndian(const unsigned char* bytes) {
     const std::uint32_t value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |

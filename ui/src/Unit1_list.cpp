@@ -23,7 +23,6 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
-#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <initializer_list>
@@ -65,12 +64,6 @@ std::string realDirectory(const std::filesystem::path& path) {
     if (real.empty() || ::stat(real.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         return {};
     return real;
-}
-
-std::string homeDirectory() {
-    const char* home = std::getenv("HOME");
-    const std::string real = realDirectory(home ? home : "/");
-    return real.empty() ? "/" : real;
 }
 
 } // namespace
@@ -117,7 +110,8 @@ void Tform1::createFileListBehaviour() {
         }));
 
     // The design state shows the home directory; the list is built by the start-up.
-    katalog_ = homeDirectory();
+    const std::string home = realDirectory(katalogDomowy());
+    katalog_ = home.empty() ? "/" : home;
     odswiezWolumeny();
     pokazListeKatalogow();
 }

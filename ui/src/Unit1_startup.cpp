@@ -11,10 +11,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
-#include <cstdlib>
-#include <pwd.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace trelomat {
 
@@ -30,15 +27,6 @@ constexpr int kSmallScreenHeight = 620;
 constexpr int kSmallScreenMargin = 40;
 
 const QString kUriList = QStringLiteral("text/uri-list");
-
-// The user's home directory, as the file system's bytes.
-std::filesystem::path katalogDomowy() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        return home;
-    if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr)
-        return user->pw_dir;
-    return "/";
-}
 
 } // namespace
 

@@ -1,9 +1,10 @@
 #include "ui/upuszczenie.h"
 
+#include "core/ascii_case.h"
+
 #include <QString>
 #include <QSysInfo>
 #include <algorithm>
-#include <cctype>
 
 namespace trelomat {
 
@@ -12,7 +13,7 @@ namespace {
 int hexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
-    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const char lower = lowerAscii(c);
     if (lower >= 'a' && lower <= 'f')
         return lower - 'a' + 10;
     return -1;
@@ -30,13 +31,6 @@ std::string percentDecoded(std::string_view text) {
         }
     }
     return bytes;
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
 }
 
 bool thisMachine(std::string_view host) {
@@ -73,9 +67,7 @@ std::optional<std::string> pierwszyPlikUpuszczenia(std::string_view uriList) {
 }
 
 bool rozszerzenieTxt(std::string_view sciezka) {
-    const std::string_view name = sciezka.substr(sciezka.rfind('/') + 1);
-    const std::size_t dot = name.rfind('.');
-    return dot != std::string_view::npos && equalIgnoringCase(name.substr(dot), ".txt");
+    return endsInTxt(sciezka.substr(sciezka.rfind('/') + 1));
 }
 
 } // namespace trelomat

@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QStorageInfo>
 #include <algorithm>
+#include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace trelomat {
 
@@ -39,6 +42,14 @@ std::vector<Wolumen> zamontowaneWolumeny() {
     std::sort(volumes.begin(), volumes.end(),
               [](const Wolumen& a, const Wolumen& b) { return a.korzen < b.korzen; });
     return volumes;
+}
+
+std::filesystem::path katalogDomowy() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return home;
+    if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr)
+        return user->pw_dir;
+    return "/";
 }
 
 } // namespace trelomat
