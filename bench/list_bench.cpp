@@ -7,8 +7,8 @@
 
 #include "bench_support.h"
 #include "scan_corpus.h"
-#include "ui/Unit1.h"
 #include "ui/application.h"
+#include "ui/main_window.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         const QSignalBlocker quiet(form.podfoldery);
         form.podfoldery->setChecked(true);
     }
-    form.pokazKatalog(root); // the first rescan warms the caches
+    form.showDirectory(root); // the first rescan warms the caches
     const std::string scan = "'" TRELOMAT_CLI "' scan -r '" + root + "' >/dev/null";
     bench::timeCommand(scan);
 

@@ -1,9 +1,9 @@
 #include "modal_watcher.h"
-#include "ui/GlyphButton.h"
-#include "ui/Unit2.h"
-#include "ui/Unit5.h"
+#include "ui/about_dialog.h"
 #include "ui/colours.h"
+#include "ui/glyph_button.h"
 #include "ui/links.h"
+#include "ui/saved_dialog.h"
 #include "url_recorder.h"
 
 #include <QLabel>
@@ -38,7 +38,7 @@ void expectDialogFrame(const QDialog& dialog, const char* title, QSize client) {
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(dialog.windowFlags() &
                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(dialog.palette().color(QPalette::Window), toQColor(kTloOkna));
+    EXPECT_EQ(dialog.palette().color(QPalette::Window), toQColor(kWindowBackground));
 }
 
 // Shows the dialog as the main window does, modally, and runs `whileShown` in it. A dialog

@@ -1,5 +1,5 @@
-#include "ui/Unit1.h"
-#include "ui/upuszczenie.h"
+#include "ui/main_window.h"
+#include "ui/uri_list.h"
 #include "window_home.h"
 
 #include <QApplication>
@@ -36,7 +36,7 @@ TEST(DroppedFiles, TheFirstLocalFileOfTheUriListIsTakenByteForByte) {
         {"", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(pierwszyPlikUpuszczenia(c.uriList), c.path) << c.uriList;
+        EXPECT_EQ(firstDroppedFile(c.uriList), c.path) << c.uriList;
 }
 
 TEST(DroppedFiles, OnlyTextFilesInAnyLetterCase) {
@@ -49,7 +49,7 @@ TEST(DroppedFiles, OnlyTextFilesInAnyLetterCase) {
         {"/f/atxt", false}, {"/f.txt/a", false},     {"/f/a.txt~", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(rozszerzenieTxt(c.path), c.txt) << c.path;
+        EXPECT_EQ(hasTxtExtension(c.path), c.txt) << c.path;
 }
 
 namespace {
@@ -117,7 +117,7 @@ TEST_F(DropTarget, ADroppedSubtitleFileJoinsTheListOnce) {
 
     drop(form, {a, b, c}); // only the first file of a drop is taken
     EXPECT_EQ(names(form), (std::vector<std::string>{"a.txt"}));
-    EXPECT_FALSE(form.przyciskiZaznaczaniaWidoczne());
+    EXPECT_FALSE(form.tickButtonsShown());
     drop(form, {a});     // never listed twice
     drop(form, {notes}); // not a subtitle file
     drop(form, {srt});   // not a ".txt" file
@@ -126,7 +126,7 @@ TEST_F(DropTarget, ADroppedSubtitleFileJoinsTheListOnce) {
     drop(form, {b}); // ".TXT" is a text file too; two entries show the tick buttons
     EXPECT_EQ(names(form), (std::vector<std::string>{"a.txt", "B.TXT"}));
     EXPECT_EQ(form.pliki()[1].katalog, inny.string() + "/");
-    EXPECT_TRUE(form.przyciskiZaznaczaniaWidoczne());
+    EXPECT_TRUE(form.tickButtonsShown());
     EXPECT_EQ(form.StatusBarPanels[1]->text(), QStringLiteral("  Zaznaczono : 0/2"));
 
     form.DirectoryListBox1Change(); // dropped entries vanish at the next rescan

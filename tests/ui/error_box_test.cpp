@@ -1,7 +1,7 @@
 #include "core/errors.h"
 #include "modal_watcher.h"
-#include "ui/GlyphButton.h"
 #include "ui/application.h"
+#include "ui/glyph_button.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -2,9 +2,9 @@
 #include "modal_watcher.h"
 #include "support/avi_file.h"
 #include "support/temp_dir.h"
-#include "ui/GlyphButton.h"
-#include "ui/Unit1.h"
 #include "ui/file_list_view.h"
+#include "ui/glyph_button.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -80,7 +80,7 @@ protected:
 
     // Shows the temporary tree's directory `sub`, with or without its subdirectories.
     void showTree(const fs::path& sub = {}, bool subfolders = false) {
-        ASSERT_TRUE(form->pokazKatalog(dir.path() / sub));
+        ASSERT_TRUE(form->showDirectory(dir.path() / sub));
         form->podfoldery->setChecked(subfolders);
         form->DirectoryListBox1Change();
     }
@@ -95,14 +95,14 @@ protected:
     QString panel(int index) const { return form->StatusBarPanels[index]->text(); }
 
     void click(std::size_t row) {
-        QTest::mouseClick(form->listaPlikow, Qt::LeftButton, {},
-                          form->listaPlikow->prostokatPola(row).center());
+        QTest::mouseClick(form->fileListView, Qt::LeftButton, {},
+                          form->fileListView->fieldRect(row).center());
     }
 
     // Pixels of exactly this colour in an entry's check box.
     int pixelsOf(std::size_t row, QColor colour) const {
-        const QImage image = form->listaPlikow->grab().toImage();
-        const QRect field = form->listaPlikow->prostokatPola(row);
+        const QImage image = form->fileListView->grab().toImage();
+        const QRect field = form->fileListView->fieldRect(row);
         int count = 0;
         for (int y = field.top(); y <= field.bottom(); ++y) {
             for (int x = field.left(); x <= field.right(); ++x)
@@ -122,7 +122,7 @@ TEST_F(FileList, RescanWalksInOrderShowingEachPhaseAtOnce) {
     dir.write("X/x.txt", kMpl2);
     dir.write("Y/y.txt", kMdvd);
     dir.write("notes.txt", "not subtitles");
-    ASSERT_TRUE(form->pokazKatalog(dir.path()));
+    ASSERT_TRUE(form->showDirectory(dir.path()));
     PhaseRecorder recorder(*form);
 
     form->podfoldery->setChecked(true); // ticking it rescans at once
@@ -159,13 +159,13 @@ TEST_F(FileList, CountsTicksAndEnablesStartOnlyWhileSomethingIsTicked) {
     EXPECT_TRUE(form->pliki()[0].zaznaczony && form->pliki()[2].zaznaczony);
 
     // The keyboard unticks the current row; a click on the format label ticks nothing.
-    QTest::keyClick(form->listaPlikow, Qt::Key_Space);
+    QTest::keyClick(form->fileListView, Qt::Key_Space);
     EXPECT_FALSE(form->pliki()[2].zaznaczony);
-    QTest::mouseClick(form->listaPlikow, Qt::LeftButton, {},
-                      form->listaPlikow->prostokatZnacznika(1).center());
+    QTest::mouseClick(form->fileListView, Qt::LeftButton, {},
+                      form->fileListView->labelRect(1).center());
     EXPECT_FALSE(form->pliki()[1].zaznaczony);
-    QTest::keyClick(form->listaPlikow, Qt::Key_Home);
-    QTest::keyClick(form->listaPlikow, Qt::Key_Space);
+    QTest::keyClick(form->fileListView, Qt::Key_Home);
+    QTest::keyClick(form->fileListView, Qt::Key_Space);
     EXPECT_EQ(panel(1), QStringLiteral("  Zaznaczono : 0/3"));
     EXPECT_FALSE(form->start->buttonEnabled());
 }
@@ -183,8 +183,8 @@ TEST_F(FileList, HiddenAndReadOnlyFilesAreEntriesNobodyCanTickByHand) {
     EXPECT_TRUE(form->pliki()[2].wlaczony);
 
     click(1);
-    form->listaPlikow->setFocus();
-    QTest::keyClick(form->listaPlikow, Qt::Key_Space); // the current row is the first, disabled
+    form->fileListView->setFocus();
+    QTest::keyClick(form->fileListView, Qt::Key_Space); // the current row is the first, disabled
     EXPECT_EQ(panel(1), QStringLiteral("  Zaznaczono : 0/3"));
 
     form->GlyphButton2Click();
@@ -193,7 +193,7 @@ TEST_F(FileList, HiddenAndReadOnlyFilesAreEntriesNobodyCanTickByHand) {
     EXPECT_TRUE(form->start->buttonEnabled());
 
     // The program may tick a disabled entry; untick-all clears it too.
-    form->zaznaczPlik(0);
+    form->tickEntry(0);
     EXPECT_EQ(panel(1), QStringLiteral("  Zaznaczono : 2/3"));
     form->GlyphButton1Click();
     EXPECT_EQ(panel(1), QStringLiteral("  Zaznaczono : 0/3"));
@@ -209,17 +209,17 @@ TEST_F(FileList, TickButtonsShowForTwoOrMoreEntriesAndAnEmptyListSaysSo) {
     EXPECT_EQ(form->brak->text(), QStringLiteral("Brak plików z napisami w podanym katalogu."));
     EXPECT_EQ(panel(1), QStringLiteral("  Zaznaczono : 0/0"));
     EXPECT_FALSE(form->start->buttonEnabled());
-    EXPECT_FALSE(form->przyciskiZaznaczaniaWidoczne());
+    EXPECT_FALSE(form->tickButtonsShown());
 
     dir.write("a.txt", kMdvd);
     form->DirectoryListBox1Change();
     EXPECT_FALSE(form->brak->isVisible());
-    EXPECT_FALSE(form->przyciskiZaznaczaniaWidoczne());
+    EXPECT_FALSE(form->tickButtonsShown());
     EXPECT_FALSE(form->GlyphButton1->isVisible());
 
     dir.write("b.txt", kMdvd);
     form->DirectoryListBox1Change();
-    EXPECT_TRUE(form->przyciskiZaznaczaniaWidoczne());
+    EXPECT_TRUE(form->tickButtonsShown());
     EXPECT_TRUE(form->GlyphButton1->isVisible());
     EXPECT_TRUE(form->GlyphButton2->isVisible());
 
@@ -238,7 +238,7 @@ TEST_F(FileList, UnknownRatesTurnRedWhileTheTimingConversionIsOn) {
         dir.write(std::string(name) + ".avi", avi);
     showTree();
     EXPECT_TRUE(panel(2).isEmpty());
-    EXPECT_EQ(form->listaPlikow->kolorTekstu(1), QColor(Qt::black));
+    EXPECT_EQ(form->fileListView->textColour(1), QColor(Qt::black));
     EXPECT_EQ(pixelsOf(1, QColor(255, 0, 0)), 0);
 
     form->format->setChecked(true);
@@ -247,7 +247,7 @@ TEST_F(FileList, UnknownRatesTurnRedWhileTheTimingConversionIsOn) {
     EXPECT_EQ(panel(2), QStringLiteral("  Nieznane fps: 2/5"));
     for (std::size_t row = 0; row < 5; ++row) {
         const bool unknown = row == 1 || row == 3;
-        EXPECT_EQ(form->listaPlikow->kolorTekstu(row),
+        EXPECT_EQ(form->fileListView->textColour(row),
                   unknown ? QColor(255, 0, 0) : QColor(Qt::black))
             << row;
         EXPECT_EQ(pixelsOf(row, QColor(255, 0, 0)) > 0, unknown) << row;
@@ -264,13 +264,12 @@ TEST_F(FileList, RowsSitAtTheirPlacesAndNarrowWhenTheyOverflow) {
         dir.write("n" + std::to_string(10 + i) + ".txt", kMdvd);
     showTree();
     ASSERT_EQ(form->ScrollBox1->height(), 213);
-    TFileListView& view = *form->listaPlikow;
+    TFileListView& view = *form->fileListView;
     for (std::size_t row = 0; row < 3; ++row) {
-        EXPECT_EQ(view.prostokatPola(row), QRect(10, 5 + 15 * static_cast<int>(row), 395, 13));
-        EXPECT_EQ(view.prostokatZnacznika(row).topLeft(),
-                  QPoint(415, 5 + 15 * static_cast<int>(row)));
+        EXPECT_EQ(view.fieldRect(row), QRect(10, 5 + 15 * static_cast<int>(row), 395, 13));
+        EXPECT_EQ(view.labelRect(row).topLeft(), QPoint(415, 5 + 15 * static_cast<int>(row)));
     }
-    EXPECT_GT(view.prostokatZnacznika(0).width(), 0);
+    EXPECT_GT(view.labelRect(0).width(), 0);
     QCoreApplication::processEvents(); // the list box shows or hides its scroll bar
     EXPECT_FALSE(form->ScrollBox1->verticalScrollBar()->isVisible());
     // The scroll bar appears exactly where the rows narrow: 15 * 13 + 11 = 206.
@@ -278,22 +277,21 @@ TEST_F(FileList, RowsSitAtTheirPlacesAndNarrowWhenTheyOverflow) {
         form->ScrollBox1->resize(form->ScrollBox1->width(), height);
         form->okienkoPlikow();
         QCoreApplication::processEvents();
-        EXPECT_EQ(view.szerokoscPola(), height == 207 ? 395 : 375);
+        EXPECT_EQ(view.fieldWidth(), height == 207 ? 395 : 375);
         EXPECT_EQ(form->ScrollBox1->verticalScrollBar()->isVisible(), height == 206);
     }
     form->ScrollBox1->resize(form->ScrollBox1->width(), 213);
 
     dir.write("n23.txt", kMdvd);
     form->DirectoryListBox1Change();
-    EXPECT_EQ(view.szerokoscPola(), 375);
-    EXPECT_EQ(view.prostokatZnacznika(13).left(), 395);
+    EXPECT_EQ(view.fieldWidth(), 375);
+    EXPECT_EQ(view.labelRect(13).left(), 395);
     QCoreApplication::processEvents();
     EXPECT_TRUE(form->ScrollBox1->verticalScrollBar()->isVisible());
     // The last row can be scrolled into view whole.
     QScrollBar* bar = form->ScrollBox1->verticalScrollBar();
     bar->setValue(bar->maximum());
-    EXPECT_LE(view.prostokatPola(13).bottom() - bar->value(),
-              form->ScrollBox1->viewport()->height());
+    EXPECT_LE(view.fieldRect(13).bottom() - bar->value(), form->ScrollBox1->viewport()->height());
 }
 
 TEST_F(FileList, WheelMovesTheListByThreePixels) {
@@ -302,10 +300,10 @@ TEST_F(FileList, WheelMovesTheListByThreePixels) {
     showTree();
     QScrollBar* bar = form->ScrollBox1->verticalScrollBar();
     const auto wheel = [this](int delta) {
-        const QPoint at = form->listaPlikow->prostokatPola(1).center();
-        QWheelEvent event(at, form->listaPlikow->mapToGlobal(at), {}, {0, delta}, Qt::NoButton,
+        const QPoint at = form->fileListView->fieldRect(1).center();
+        QWheelEvent event(at, form->fileListView->mapToGlobal(at), {}, {0, delta}, Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(form->listaPlikow, &event);
+        QApplication::sendEvent(form->fileListView, &event);
     };
     wheel(120);
     EXPECT_EQ(bar->value(), 0);
@@ -326,17 +324,17 @@ TEST_F(FileList, HintCarriesTheDirectoryAndTheMovieData) {
     showTree();
     const QString directory = QString::fromStdString(dir.path().string() + "/");
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    EXPECT_EQ(form->listaPlikow->podpowiedz(0),
+    EXPECT_EQ(form->fileListView->hintText(0),
               directory + "\nRozdzielczosc: 720x576\nfps: 25,000\nCzas trwania : 01:30:00");
     QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(form->listaPlikow->podpowiedz(0),
+    EXPECT_EQ(form->fileListView->hintText(0),
               directory + "\nRozdzielczosc: 720x576\nfps: 25.000\nCzas trwania : 01:30:00");
-    EXPECT_EQ(form->listaPlikow->podpowiedz(1), directory);
+    EXPECT_EQ(form->fileListView->hintText(1), directory);
 
     // Hovering a check box shows its hint; a directory name is never taken for markup.
-    const QPoint at = form->listaPlikow->prostokatPola(1).center();
-    QHelpEvent help(QEvent::ToolTip, at, form->listaPlikow->mapToGlobal(at));
-    QApplication::sendEvent(form->listaPlikow, &help);
+    const QPoint at = form->fileListView->fieldRect(1).center();
+    QHelpEvent help(QEvent::ToolTip, at, form->fileListView->mapToGlobal(at));
+    QApplication::sendEvent(form->fileListView, &help);
     EXPECT_EQ(QToolTip::text(), Qt::convertFromPlainText(directory, Qt::WhiteSpaceNoWrap));
     QToolTip::hideText();
 }
@@ -347,7 +345,7 @@ TEST_F(FileList, DirectoryListShowsTheWayDownThenTheSubdirectories) {
     dir.write("A/.ukryty/u.txt", kMdvd);
     dir.write("A/plik.txt", kMdvd);
     PhaseRecorder recorder(*form);
-    ASSERT_TRUE(form->pokazKatalog(dir.path() / "A"));
+    ASSERT_TRUE(form->showDirectory(dir.path() / "A"));
     EXPECT_EQ(recorder.phases.size(), 3u); // the change rescans
     EXPECT_EQ(names(), (std::vector<std::string>{"plik.txt"}));
 
@@ -366,20 +364,20 @@ TEST_F(FileList, DirectoryListShowsTheWayDownThenTheSubdirectories) {
 
     // Opening a subdirectory shows it and rescans; showing the same directory again does not.
     emit list->itemActivated(list->item(list->count() - 1));
-    EXPECT_EQ(form->katalog(), fs::path(a + "/Beta"));
+    EXPECT_EQ(form->shownDirectory(), fs::path(a + "/Beta"));
     EXPECT_EQ(names(), (std::vector<std::string>{"b.txt"}));
     recorder.phases.clear();
-    EXPECT_TRUE(form->pokazKatalog(dir.path() / "A/Beta/"));
+    EXPECT_TRUE(form->showDirectory(dir.path() / "A/Beta/"));
     EXPECT_TRUE(recorder.phases.empty());
 
     // Choosing the volume already shown does nothing.
     form->DriveComboBox1Change();
     EXPECT_TRUE(recorder.phases.empty());
-    EXPECT_EQ(form->katalog(), fs::path(a + "/Beta"));
+    EXPECT_EQ(form->shownDirectory(), fs::path(a + "/Beta"));
 
-    EXPECT_FALSE(form->pokazKatalog(dir.path() / "nie_ma"));
-    EXPECT_FALSE(form->pokazKatalog(dir.path() / "A/plik.txt"));
-    EXPECT_EQ(form->katalog(), fs::path(a + "/Beta"));
+    EXPECT_FALSE(form->showDirectory(dir.path() / "nie_ma"));
+    EXPECT_FALSE(form->showDirectory(dir.path() / "A/plik.txt"));
+    EXPECT_EQ(form->shownDirectory(), fs::path(a + "/Beta"));
 }
 
 namespace {
@@ -432,8 +430,8 @@ TEST_F(FileList, AFailedRunShowsTheErrorAndLeavesEveryFileAndTheList) {
     ::chmod(readOnly.c_str(), 0444);
     const fs::path writable = dir.write("b.txt", kMdvd);
     showTree();
-    form->zaznaczPlik(0);
-    form->zaznaczPlik(1);
+    form->tickEntry(0);
+    form->tickEntry(1);
     form->format->setChecked(true);
 
     bool hourglassWhileShown = true;
@@ -457,7 +455,7 @@ TEST_F(FileList, NamesAreKeptAsTheFileSystemsBytes) {
     showTree();
     ASSERT_EQ(names(), (std::vector<std::string>{name}));
     EXPECT_EQ(form->pliki()[0].sciezka(), file.string());
-    form->zaznaczPlik(0);
+    form->tickEntry(0);
     form->format->setChecked(true);
     form->typ->setCurrentIndex(1); // to MPL2
     form->GlyphButton3Click();

@@ -1,5 +1,5 @@
-#include "ui/GlyphButton.h"
 #include "ui/colours.h"
+#include "ui/glyph_button.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "ui/GlyphButton.h"
-#include "ui/Unit1.h"
 #include "ui/artwork.h"
 #include "ui/colours.h"
 #include "ui/file_list_view.h"
+#include "ui/glyph_button.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -209,7 +209,7 @@ TEST_F(MainWindow, TabOrderFollowsTheLayout) {
     const std::vector<QWidget*> expected = {
         form->kolory,         form->kroj,         form->zamiana,
         form->slesz,          form->interpunkcja, form->DirectoryListBox1,
-        form->DriveComboBox1, form->listaPlikow,  form->kopia,
+        form->DriveComboBox1, form->fileListView, form->kopia,
         form->format,         form->typ,          form->fps,
         form->podfoldery};
     std::vector<QWidget*> chain;
@@ -234,17 +234,17 @@ TEST_F(MainWindow, ShowsTheBannerAndTheColours) {
     const QImage banner = bannerImage();
     for (const QPoint point : {QPoint(100, 40), QPoint(300, 100), QPoint(450, 20)})
         EXPECT_EQ(shown.pixelColor(point), banner.pixelColor(point));
-    EXPECT_EQ(shown.pixelColor(5, 200), toQColor(kTloOkna));
-    EXPECT_EQ(shown.pixelColor(250, 545), toQColor(kTloOkna));
-    EXPECT_EQ(shown.pixelColor(200, 420), toQColor(kTloList));
-    EXPECT_EQ(shown.pixelColor(150, 250), toQColor(kTloList));
+    EXPECT_EQ(shown.pixelColor(5, 200), toQColor(kWindowBackground));
+    EXPECT_EQ(shown.pixelColor(250, 545), toQColor(kWindowBackground));
+    EXPECT_EQ(shown.pixelColor(200, 420), toQColor(kListBackground));
+    EXPECT_EQ(shown.pixelColor(150, 250), toQColor(kListBackground));
     EXPECT_EQ(form->kolory->palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_EQ(form->Label1->palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_EQ(form->GroupBox1->palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_EQ(form->brak->palette().color(QPalette::WindowText),
               QApplication::palette().color(QPalette::WindowText));
-    EXPECT_EQ(form->typ->palette().color(QPalette::Button), toQColor(kTloList));
-    EXPECT_EQ(form->DriveComboBox1->palette().color(QPalette::Button), toQColor(kTloList));
-    EXPECT_EQ(form->Panel1->palette().color(QPalette::Window), toQColor(kTloList));
-    EXPECT_EQ(form->Panel2->palette().color(QPalette::Window), toQColor(kTloOkna));
+    EXPECT_EQ(form->typ->palette().color(QPalette::Button), toQColor(kListBackground));
+    EXPECT_EQ(form->DriveComboBox1->palette().color(QPalette::Button), toQColor(kListBackground));
+    EXPECT_EQ(form->Panel1->palette().color(QPalette::Window), toQColor(kListBackground));
+    EXPECT_EQ(form->Panel2->palette().color(QPalette::Window), toQColor(kWindowBackground));
 }

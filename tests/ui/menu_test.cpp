@@ -1,10 +1,8 @@
 #include "modal_watcher.h"
-#include "ui/GlyphButton.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit5.h"
 #include "ui/colours.h"
+#include "ui/glyph_button.h"
 #include "ui/links.h"
+#include "ui/main_window.h"
 #include "url_recorder.h"
 #include "window_home.h"
 
@@ -29,15 +27,11 @@ protected:
         WindowHome::SetUp();
         form = std::make_unique<Tform1>();
         form->FormCreate();
-        Form2 = new TForm2(form.get());
-        Form5 = new TForm5(form.get());
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
     void TearDown() override {
         form.reset();
-        Form2 = nullptr;
-        Form5 = nullptr;
         WindowHome::TearDown();
     }
 
@@ -107,26 +101,26 @@ TEST_F(WindowBehaviour, TheBannerCornerOpensTheMenuAndTheRestClosesIt) {
     QTest::mouseMove(form->Image1, {5, 5});
     EXPECT_TRUE(form->Panel1->isVisible());
     QTest::mouseMove(form->Panel4, {50, 10});
-    EXPECT_EQ(background(form->Panel4), toQColor(kPodswietlenie));
-    EXPECT_EQ(background(form->Panel2), toQColor(kTloOkna));
-    EXPECT_EQ(background(form->Panel3), toQColor(kTloOkna));
+    EXPECT_EQ(background(form->Panel4), toQColor(kMenuHighlight));
+    EXPECT_EQ(background(form->Panel2), toQColor(kWindowBackground));
+    EXPECT_EQ(background(form->Panel3), toQColor(kWindowBackground));
     QTest::mouseMove(form->Panel2, {50, 10});
-    EXPECT_EQ(background(form->Panel2), toQColor(kPodswietlenie));
-    EXPECT_EQ(background(form->Panel4), toQColor(kTloOkna));
+    EXPECT_EQ(background(form->Panel2), toQColor(kMenuHighlight));
+    EXPECT_EQ(background(form->Panel4), toQColor(kWindowBackground));
     // Leaving the menu keeps the colours.
     QTest::mouseMove(form->Image1, {300, 60});
     EXPECT_FALSE(form->Panel1->isVisible());
-    EXPECT_EQ(background(form->Panel2), toQColor(kPodswietlenie));
+    EXPECT_EQ(background(form->Panel2), toQColor(kMenuHighlight));
 }
 
 TEST_F(WindowBehaviour, ABannerClickInsideTheLinkOpensTheWebSite) {
-    UrlRecorder browser(adresStrony().scheme());
+    UrlRecorder browser(webSiteUrl().scheme());
     for (const QPoint at : {QPoint(60, 50), QPoint(61, 115), QPoint(430, 20)})
         QTest::mouseClick(form->Image1, Qt::LeftButton, {}, at);
     EXPECT_TRUE(browser.opened.empty());
     QTest::mouseClick(form->Image1, Qt::LeftButton, {}, {61, 50});
     QTest::mouseClick(form->Image1, Qt::RightButton, {}, {200, 114});
-    EXPECT_EQ(browser.opened, std::vector<QUrl>(2, adresStrony()));
+    EXPECT_EQ(browser.opened, std::vector<QUrl>(2, webSiteUrl()));
 }
 
 TEST_F(WindowBehaviour, ABannerLinkThatCannotOpenIsIgnored) {
@@ -217,7 +211,7 @@ TEST_F(WindowBehaviour, SavedOptionsComeBackAndLaterChangesDoNot) {
     EXPECT_EQ(next.typ->currentIndex(), 1);
     EXPECT_EQ(next.size(), QSize(496, 500));
     EXPECT_EQ(next.pos(), form->pos());
-    EXPECT_EQ(next.katalog(), home());
+    EXPECT_EQ(next.shownDirectory(), home());
 }
 
 TEST_F(WindowBehaviour, ASaveThatCannotWriteIsShownInsteadOfTheConfirmation) {

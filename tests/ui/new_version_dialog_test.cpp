@@ -1,8 +1,8 @@
 #include "settings/config_home.h"
 #include "settings/stan_aktualizacji.h"
-#include "ui/GlyphButton.h"
-#include "ui/Unit1.h"
-#include "ui/Unit3.h"
+#include "ui/glyph_button.h"
+#include "ui/main_window.h"
+#include "ui/new_version_dialog.h"
 #include "update/decyzja.h"
 #include "update/http_server.h"
 
@@ -181,7 +181,7 @@ TEST_F(Form3Test, AWrappedFirstLineIsStoredAsTheMemoShowsIt) {
     const QString first = [&] {
         TForm3 hidden;
         hidden.Memo1->setPlainText(longLine);
-        return hidden.pierwszaLinia();
+        return hidden.firstLine();
     }();
     ASSERT_LT(first.size(), longLine.size()) << "the line is wider than the memo";
     EXPECT_TRUE(longLine.startsWith(first));
@@ -261,7 +261,7 @@ TEST_F(Form3Test, AnAnnouncementWithMarkupIsShownAsItsCharacters) {
     QString firstLine;
     whenShown(form, [&] {
         shownText = form.Memo1->document()->toPlainText();
-        firstLine = form.pierwszaLinia();
+        firstLine = form.firstLine();
         form.close();
     });
     form.FormCreate({file(), QUrl(server.base() + "/soft/trelomat.txt"), 10s});
@@ -275,4 +275,4 @@ TEST_F(Form3Test, AnAnnouncementWithMarkupIsShownAsItsCharacters) {
     EXPECT_EQ(state().pomijaj, "") << "the close box stores nothing";
 }
 
-#include "form3_test.moc"
+#include "new_version_dialog_test.moc"

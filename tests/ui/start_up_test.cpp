@@ -1,9 +1,9 @@
 #include "modal_watcher.h"
 #include "settings/store.h"
-#include "ui/GlyphButton.h"
-#include "ui/Unit1.h"
-#include "ui/Unit5.h"
 #include "ui/application.h"
+#include "ui/glyph_button.h"
+#include "ui/main_window.h"
+#include "ui/saved_dialog.h"
 #include "window_home.h"
 
 #include <QCheckBox>
@@ -40,9 +40,9 @@ protected:
 
     // Creates the window and runs its creation handler as the program start does; returns the
     // error box's text, empty when none was shown.
-    QString start(std::optional<std::filesystem::path> parametr = std::nullopt) {
+    QString start(std::optional<std::filesystem::path> commandLineArgument = std::nullopt) {
         form = std::make_unique<Tform1>();
-        form->parametr = std::move(parametr);
+        form->commandLineArgument = std::move(commandLineArgument);
         ModalWatcher watcher;
         runHandler([this] { form->FormCreate(); });
         return watcher.text;
@@ -73,7 +73,7 @@ TEST_F(StartUp, FirstStartStoresWhatTheWindowShowsAndReadsItBack) {
     const int top = (screen().height() - 616) / 2;
     EXPECT_EQ(form->pos(), QPoint(left, top));
     EXPECT_EQ(form->size(), QSize(496, 592));
-    EXPECT_EQ(form->katalog(), home());
+    EXPECT_EQ(form->shownDirectory(), home());
     EXPECT_EQ(std::filesystem::current_path(), home());
     EXPECT_EQ(settings(),
               stored("kolory=dword:1\nkroj=dword:1\nzamiana=dword:1\nslesz=dword:0\n"
@@ -108,7 +108,7 @@ TEST_F(StartUp, StoredValuesAreAppliedAsTheyAre) {
     EXPECT_EQ(form->typ->currentIndex(), 1);
     EXPECT_EQ(form->size(), QSize(496, screen().height() - 24));
     EXPECT_EQ(form->pos(), QPoint(5000, -30));
-    EXPECT_EQ(form->katalog(), filmy);
+    EXPECT_EQ(form->shownDirectory(), filmy);
     EXPECT_EQ(std::filesystem::current_path(), filmy);
     // "format" ticked shows the frame-rate controls, as a click does.
     EXPECT_TRUE(form->fps->isVisibleTo(form.get()));
@@ -135,7 +135,7 @@ TEST_F(StartUp, AGoneOrEmptyDirectoryLeavesTheHomeDirectory) {
                                        stored(options, ""), std::string(kHeader) + options}) {
         writeSettings(written);
         EXPECT_EQ(start(), QString()) << written;
-        EXPECT_EQ(form->katalog(), home()) << written;
+        EXPECT_EQ(form->shownDirectory(), home()) << written;
         EXPECT_EQ(std::filesystem::current_path(), home()) << written;
         EXPECT_TRUE(form->kopia->isChecked()) << written;
     }
@@ -173,7 +173,7 @@ TEST_F(StartUp, ABadValueIsShownAndEndsTheStartUpKeepingWhatWasRead) {
         // the drop target.
         EXPECT_EQ(form->typ->currentIndex(), 0) << c.values;
         EXPECT_EQ(form->height(), 592) << c.values;
-        EXPECT_EQ(form->katalog(), home()) << c.values;
+        EXPECT_EQ(form->shownDirectory(), home()) << c.values;
         EXPECT_FALSE(dropTargetInPlace()) << c.values;
     }
 }
@@ -184,7 +184,7 @@ TEST_F(StartUp, AFirstStartThatCannotSaveSaysSoAndGoesOn) {
     config_.write("Trelomat", "");
     EXPECT_EQ(start(), QStringLiteral("Failed to set data for 'kolory'"));
     EXPECT_EQ(ticks(), kLayoutTicks);
-    EXPECT_EQ(form->katalog(), home());
+    EXPECT_EQ(form->shownDirectory(), home());
     EXPECT_TRUE(dropTargetInPlace());
 }
 
@@ -193,7 +193,7 @@ TEST_F(StartUp, TheCommandLineShowsADirectoryOrTheDirectoryOfAFile) {
     std::filesystem::create_directory(filmy);
     home_.write("filmy/Film.txt", "{1}{2}x\n");
     const struct {
-        std::filesystem::path parametr;
+        std::filesystem::path commandLineArgument;
         std::filesystem::path current; // a directory argument becomes the current directory
     } cases[] = {
         {filmy, filmy},
@@ -201,9 +201,9 @@ TEST_F(StartUp, TheCommandLineShowsADirectoryOrTheDirectoryOfAFile) {
         {filmy / "brak.txt", home()}, // a file that is not there: its directory
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(start(c.parametr), QString()) << c.parametr;
-        EXPECT_EQ(form->katalog(), filmy) << c.parametr;
-        EXPECT_EQ(std::filesystem::current_path(), c.current) << c.parametr;
+        EXPECT_EQ(start(c.commandLineArgument), QString()) << c.commandLineArgument;
+        EXPECT_EQ(form->shownDirectory(), filmy) << c.commandLineArgument;
+        EXPECT_EQ(std::filesystem::current_path(), c.current) << c.commandLineArgument;
     }
 }
 
@@ -221,7 +221,7 @@ TEST_F(StartUp, TheCommandLineTicksItsFileEvenWhenTheUserCouldNot) {
         return names;
     };
     const struct {
-        std::filesystem::path parametr;
+        std::filesystem::path commandLineArgument;
         std::vector<std::string> ticked;
     } cases[] = {
         {filmy / "ro.txt", {"ro.txt"}},
@@ -230,9 +230,9 @@ TEST_F(StartUp, TheCommandLineTicksItsFileEvenWhenTheUserCouldNot) {
         {filmy, {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(start(c.parametr), QString()) << c.parametr;
-        ASSERT_EQ(form->pliki().size(), 3u) << c.parametr;
-        EXPECT_EQ(ticked(), c.ticked) << c.parametr;
-        EXPECT_EQ(form->start->buttonEnabled(), !c.ticked.empty()) << c.parametr;
+        EXPECT_EQ(start(c.commandLineArgument), QString()) << c.commandLineArgument;
+        ASSERT_EQ(form->pliki().size(), 3u) << c.commandLineArgument;
+        EXPECT_EQ(ticked(), c.ticked) << c.commandLineArgument;
+        EXPECT_EQ(form->start->buttonEnabled(), !c.ticked.empty()) << c.commandLineArgument;
     }
 }

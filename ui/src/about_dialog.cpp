@@ -1,17 +1,15 @@
-#include "ui/Unit2.h"
+#include "ui/about_dialog.h"
 
 #include "dialog_layout.h"
 #include "event_hook.h"
-#include "ui/GlyphButton.h"
 #include "ui/artwork.h"
+#include "ui/glyph_button.h"
 #include "ui/layout_font.h"
 #include "ui/links.h"
 
 #include <QKeyEvent>
 
 namespace trelomat {
-
-TForm2* Form2 = nullptr;
 
 namespace {
 
@@ -22,20 +20,20 @@ const QString kGrafik = QStringLiteral("drumlek@trelomat.invalid");
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form2"));
-    ulozDialog(*this, "About :)", {221, 166});
+    setUpDialog(*this, "About :)", {221, 166});
     const QFont sansSerif = layoutFont(QStringLiteral("MS Sans Serif"), 13, true);
     setFont(layoutFont(QStringLiteral("MS Sans Serif"), 16));
 
-    Label1 = napisDialogu(this, "TRELOMAT NAPISÓW", {15, 8},
-                          layoutFont(QStringLiteral("Arial"), 16, true));
-    Label2 = napisDialogu(this, " wersja 1.3.2", {12, 32},
-                          layoutFont(QStringLiteral("MS Sans Serif"), 11, true));
-    Label3 = napisDialogu(this, "Programowanie:", {15, 64}, sansSerif);
-    Label4 = napisDialogu(this, "Grafika:", {15, 88}, sansSerif);
-    Label5 = napisDialogu(this, "Velbarn", {136, 64}, sansSerif);
-    Label6 = napisDialogu(this, "Drumlek", {136, 88}, sansSerif);
+    Label1 = dialogLabel(this, "TRELOMAT NAPISÓW", {15, 8},
+                         layoutFont(QStringLiteral("Arial"), 16, true));
+    Label2 = dialogLabel(this, " wersja 1.3.2", {12, 32},
+                         layoutFont(QStringLiteral("MS Sans Serif"), 11, true));
+    Label3 = dialogLabel(this, "Programowanie:", {15, 64}, sansSerif);
+    Label4 = dialogLabel(this, "Grafika:", {15, 88}, sansSerif);
+    Label5 = dialogLabel(this, "Velbarn", {136, 64}, sansSerif);
+    Label6 = dialogLabel(this, "Drumlek", {136, 88}, sansSerif);
     auto* linki = new EventHook(this, [this](QObject* receiver, QEvent* event) {
-        if (klikniecie(receiver, event))
+        if (isClick(receiver, event))
             receiver == Label5 ? Label5Click() : Label6Click();
         return false;
     });
@@ -63,11 +61,11 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm2::Label5Click() {
-    otworzLink(linkPocztowy(kProgramista));
+    openLink(mailLink(kProgramista));
 }
 
 void TForm2::Label6Click() {
-    otworzLink(linkPocztowy(kGrafik));
+    openLink(mailLink(kGrafik));
 }
 
 void TForm2::GlyphButton1Click() {

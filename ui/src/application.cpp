@@ -1,12 +1,10 @@
 #include "ui/application.h"
 
 #include "core/error_text.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit5.h"
 #include "ui/layout_font.h"
 #include "ui/layout_style.h"
+#include "ui/main_window.h"
+#include "ui/new_version_dialog.h"
 #include "update/wyjscie.h"
 
 #include <QMessageBox>
@@ -58,16 +56,13 @@ void runProgram(int& argc, char** argv) {
         // Taken as written, against the directory the program was started in.
         std::error_code error;
         const auto path = std::filesystem::absolute(argv[1], error);
-        form1.parametr = error ? std::filesystem::path(argv[1]) : path.lexically_normal();
+        form1.commandLineArgument =
+            error ? std::filesystem::path(argv[1]) : path.lexically_normal();
     }
     runHandler([&form1] { form1.FormCreate(); });
     // Hidden until the update check has news; creating it starts the check.
     TForm3 Form3;
     Form3.FormCreate();
-
-    // The other dialogs, created hidden in this order; they live until the process ends.
-    Form2 = new TForm2(&form1);
-    Form5 = new TForm5(&form1);
 
     form1.show();
     // The update worker may still be connecting or waiting: the process does not wait for it.

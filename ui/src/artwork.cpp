@@ -1,6 +1,6 @@
 #include "ui/artwork.h"
 
-#include "ui/GlyphButton.h"
+#include "ui/glyph_button.h"
 #include "ui/jpeg_image.h"
 
 #include <QFile>

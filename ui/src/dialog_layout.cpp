@@ -7,19 +7,19 @@
 
 namespace trelomat {
 
-void ulozDialog(QDialog& dialog, const char* tytul, QSize rozmiar) {
+void setUpDialog(QDialog& dialog, const char* tytul, QSize rozmiar) {
     dialog.setWindowTitle(QString::fromUtf8(tytul));
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     dialog.setFixedSize(rozmiar);
     QPalette palette = dialog.palette();
-    palette.setColor(QPalette::Window, toQColor(kTloOkna));
+    palette.setColor(QPalette::Window, toQColor(kWindowBackground));
     palette.setColor(QPalette::WindowText, Qt::white);
     dialog.setPalette(palette);
     dialog.setAutoFillBackground(true);
 }
 
-QLabel* napisDialogu(QWidget* dialog, const char* tekst, QPoint miejsce, const QFont& font) {
+QLabel* dialogLabel(QWidget* dialog, const char* tekst, QPoint miejsce, const QFont& font) {
     auto* napis = new QLabel(QString::fromUtf8(tekst), dialog);
     napis->setFont(font);
     napis->move(miejsce);
@@ -27,7 +27,7 @@ QLabel* napisDialogu(QWidget* dialog, const char* tekst, QPoint miejsce, const Q
     return napis;
 }
 
-bool klikniecie(QObject* receiver, QEvent* event) {
+bool isClick(QObject* receiver, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease)
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);

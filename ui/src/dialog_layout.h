@@ -7,12 +7,12 @@ namespace trelomat {
 
 // A small dialog of the program: a fixed client size, a frame with only the close box, the
 // window background, white text.
-void ulozDialog(QDialog& dialog, const char* tytul, QSize rozmiar);
+void setUpDialog(QDialog& dialog, const char* tytul, QSize rozmiar);
 
 // A white label at `miejsce` in `font`, sized to its text.
-QLabel* napisDialogu(QWidget* dialog, const char* tekst, QPoint miejsce, const QFont& font);
+QLabel* dialogLabel(QWidget* dialog, const char* tekst, QPoint miejsce, const QFont& font);
 
 // A left-button press and release over the same widget.
-bool klikniecie(QObject* receiver, QEvent* event);
+bool isClick(QObject* receiver, QEvent* event);
 
 } // namespace trelomat

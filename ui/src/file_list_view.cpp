@@ -33,13 +33,13 @@ QString shown(const std::string& bytes) {
 
 TFileListView::TFileListView(std::vector<plik>& pliki, QScrollArea& listBox, QWidget* content)
     : QWidget(content), pliki_(pliki), listBox_(listBox) {
-    setObjectName(QStringLiteral("listaPlikow"));
+    setObjectName(QStringLiteral("fileListView"));
     setFocusPolicy(Qt::StrongFocus);
     setGeometry(content->rect());
     content->installEventFilter(this);
 }
 
-void TFileListView::umiescWiersze() {
+void TFileListView::placeRows() {
     shown_ = pliki_.size();
     pressed_ = kNone;
     if (current_ >= shown_)
@@ -53,37 +53,37 @@ void TFileListView::umiescWiersze() {
     update();
 }
 
-void TFileListView::ustawSzerokoscPola(int szerokosc) {
+void TFileListView::setFieldWidth(int szerokosc) {
     if (szerokosc == fieldWidth_)
         return;
     fieldWidth_ = szerokosc;
     update();
 }
 
-void TFileListView::ustawKolorNieznanych(bool czerwone) {
+void TFileListView::setUnknownRatesRed(bool czerwone) {
     if (czerwone == redUnknown_)
         return;
     redUnknown_ = czerwone;
     update();
 }
 
-QColor TFileListView::kolorTekstu(std::size_t indeks) const {
+QColor TFileListView::textColour(std::size_t indeks) const {
     return nieznaneFps(pliki_.at(indeks), redUnknown_) ? QColor(255, 0, 0) : QColor(Qt::black);
 }
 
-QRect TFileListView::prostokatPola(std::size_t indeks) const {
+QRect TFileListView::fieldRect(std::size_t indeks) const {
     const Prostokat place = polePliku(indeks + 1, shown_, 0);
     return {place.left, place.top, fieldWidth_, place.height};
 }
 
-QRect TFileListView::prostokatZnacznika(std::size_t indeks) const {
+QRect TFileListView::labelRect(std::size_t indeks) const {
     const Prostokat place = znacznikPliku(indeks + 1, shown_, 0);
     // The label sizes itself to its caption.
     const int width = fontMetrics().horizontalAdvance(shown(pliki_.at(indeks).znacznik));
     return {fieldWidth_ + 20, place.top, width, place.height};
 }
 
-QString TFileListView::podpowiedz(std::size_t indeks) const {
+QString TFileListView::hintText(std::size_t indeks) const {
     const QByteArray separator = QLocale().decimalPoint().toUtf8();
     const std::string hint = trelomat::podpowiedz(
         pliki_.at(indeks), std::string_view(separator.constData(), separator.size()));
@@ -102,8 +102,8 @@ bool TFileListView::event(QEvent* event) {
     }
     // Plain text: a directory name must never be read as markup.
     QToolTip::showText(help->globalPos(),
-                       Qt::convertFromPlainText(podpowiedz(row), Qt::WhiteSpaceNoWrap), this,
-                       prostokatPola(row));
+                       Qt::convertFromPlainText(hintText(row), Qt::WhiteSpaceNoWrap), this,
+                       fieldRect(row));
     return true;
 }
 
@@ -131,7 +131,7 @@ void TFileListView::paintEvent(QPaintEvent* event) {
         const plik& entry = pliki_[row];
         QStyleOptionButton option;
         option.initFrom(this);
-        option.rect = prostokatPola(row);
+        option.rect = fieldRect(row);
         option.text = shown(entry.nazwa);
         option.state = QStyle::State_None;
         if (entry.wlaczony)
@@ -143,7 +143,7 @@ void TFileListView::paintEvent(QPaintEvent* event) {
             option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
         if (row == pressed_ && pressedInside_)
             option.state |= QStyle::State_Sunken;
-        const QColor text = kolorTekstu(row);
+        const QColor text = textColour(row);
         fieldPalette.setColor(QPalette::Active, QPalette::WindowText, text);
         fieldPalette.setColor(QPalette::Inactive, QPalette::WindowText, text);
         fieldPalette.setCurrentColorGroup(entry.wlaczony ? group : QPalette::Disabled);
@@ -152,8 +152,7 @@ void TFileListView::paintEvent(QPaintEvent* event) {
         style()->drawControl(QStyle::CE_CheckBox, &option, &painter, this);
         painter.setClipping(false);
         painter.setPen(labelColour);
-        painter.drawText(prostokatZnacznika(row), Qt::AlignLeft | Qt::AlignVCenter,
-                         shown(entry.znacznik));
+        painter.drawText(labelRect(row), Qt::AlignLeft | Qt::AlignVCenter, shown(entry.znacznik));
     }
 }
 
@@ -231,13 +230,13 @@ std::size_t TFileListView::fieldAt(QPoint point) const {
     const auto row = static_cast<std::size_t>((point.y() + 10) / kRowPitch);
     if (row == 0 || row > shown_)
         return kNone;
-    return prostokatPola(row - 1).contains(point) ? row - 1 : kNone;
+    return fieldRect(row - 1).contains(point) ? row - 1 : kNone;
 }
 
 void TFileListView::toggle(std::size_t row) {
     pliki_[row].zaznaczony = !pliki_[row].zaznaczony;
     updateRow(row);
-    emit kliknieto();
+    emit ticksChanged();
 }
 
 void TFileListView::makeCurrent(std::size_t row) {
@@ -245,14 +244,14 @@ void TFileListView::makeCurrent(std::size_t row) {
     current_ = row;
     updateRow(previous);
     updateRow(row);
-    const QRect place = prostokatPola(row);
+    const QRect place = fieldRect(row);
     listBox_.ensureVisible(0, place.center().y(), 0, kRowPitch);
 }
 
 void TFileListView::updateRow(std::size_t row) {
     if (row >= shown_)
         return;
-    update(prostokatPola(row).united(prostokatZnacznika(row)).adjusted(-2, -2, 2, 2));
+    update(fieldRect(row).united(labelRect(row)).adjusted(-2, -2, 2, 2));
 }
 
 } // namespace trelomat

@@ -1,4 +1,4 @@
-#include "ui/GlyphButton.h"
+#include "ui/glyph_button.h"
 
 #include "ui/colours.h"
 

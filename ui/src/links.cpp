@@ -5,16 +5,16 @@
 
 namespace trelomat {
 
-QUrl adresStrony() {
+QUrl webSiteUrl() {
     return QUrl(QStringLiteral("http://www.trelomat.invalid/"));
 }
 
-QUrl linkPocztowy(const QString& adres) {
+QUrl mailLink(const QString& adres) {
     return QUrl(QStringLiteral("mailto:") + adres +
                 QStringLiteral("?subject=Wiadomosc_wyslana_z_programu_Trelomat_Napisow"));
 }
 
-void otworzLink(const QUrl& adres) {
+void openLink(const QUrl& adres) {
     if (!QDesktopServices::openUrl(adres))
         throw std::runtime_error(
             "No application is associated with the specified file for this operation");

@@ -1,8 +1,10 @@
-#include "ui/Unit1.h"
+// The main window's controls in their design state and their layout.
 
-#include "ui/GlyphButton.h"
+#include "ui/main_window.h"
+
 #include "ui/artwork.h"
 #include "ui/colours.h"
+#include "ui/glyph_button.h"
 #include "ui/layout_font.h"
 
 #include <QApplication>
@@ -36,7 +38,7 @@ QColor systemText() {
 void paintAsList(QWidget* widget) {
     QPalette palette = widget->palette();
     for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        palette.setColor(role, toQColor(kTloList));
+        palette.setColor(role, toQColor(kListBackground));
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(role, systemText());
     widget->setPalette(palette);
@@ -82,7 +84,7 @@ QLabel* menuEntry(QWidget* menu, const char* text, int top) {
     entry->setAlignment(Qt::AlignCenter);
     entry->setAutoFillBackground(true);
     QPalette palette = entry->palette();
-    palette.setColor(QPalette::Window, toQColor(kTloOkna));
+    palette.setColor(QPalette::Window, toQColor(kWindowBackground));
     palette.setColor(QPalette::WindowText, Qt::white);
     entry->setPalette(palette);
     return entry;
@@ -107,7 +109,7 @@ Tform1::Tform1(QWidget* parent) : QWidget(parent) {
                    Qt::WindowCloseButtonHint);
     setFont(layoutFont(QStringLiteral("MS Sans Serif"), 11));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, toQColor(kTloOkna));
+    palette.setColor(QPalette::Window, toQColor(kWindowBackground));
     palette.setColor(QPalette::WindowText, Qt::white);
     setPalette(palette);
     setAutoFillBackground(true);
@@ -124,8 +126,10 @@ Tform1::Tform1(QWidget* parent) : QWidget(parent) {
     setTabOrder();
     nameControls();
     createFileListBehaviour();
+    createFolderChoiceBehaviour();
     DirectoryListBox1->setFocus();
     createWindowBehaviour();
+    createDialogs();
 }
 
 void Tform1::resizeEvent(QResizeEvent* event) {
@@ -133,6 +137,15 @@ void Tform1::resizeEvent(QResizeEvent* event) {
     // The status bar keeps to the bottom edge.
     StatusBar1->setGeometry(0, height() - kStatusBarHeight, width(), kStatusBarHeight);
     FormResize();
+}
+
+void Tform1::FormResize() {
+    const int h = height();
+    for (TGlyphButton* button : {start, GlyphButton1, GlyphButton2})
+        button->move(button->x(), h - 59);
+    kopia->move(kopia->x(), h - 56);
+    ScrollBox1->resize(ScrollBox1->width(), h - 379);
+    okienkoPlikow();
 }
 
 void Tform1::closeEvent(QCloseEvent* event) {
@@ -153,7 +166,7 @@ void Tform1::createMenu() {
     Panel1->setGeometry(0, 0, 110, 79);
     Panel1->setAutoFillBackground(true);
     QPalette palette = Panel1->palette();
-    palette.setColor(QPalette::Window, toQColor(kTloList));
+    palette.setColor(QPalette::Window, toQColor(kListBackground));
     Panel1->setPalette(palette);
     Panel2 = menuEntry(Panel1, "Zapisz ustawienia", 2);
     Panel4 = menuEntry(Panel1, "Opcje dodatkowe", 27);

@@ -1,10 +1,12 @@
+// The main window's banner link, its hidden menu with the dialogs it opens, and Ctrl+S.
+
 #include "dialog_layout.h"
 #include "event_hook.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit5.h"
+#include "ui/about_dialog.h"
 #include "ui/colours.h"
 #include "ui/links.h"
+#include "ui/main_window.h"
+#include "ui/saved_dialog.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -19,18 +21,18 @@ namespace trelomat {
 namespace {
 
 // The banner's link: 60 < X < 430 and Y < 115; the menu's trigger corner: X < 40 and Y < 10.
-bool wLinku(QPoint p) {
+bool onLink(QPoint p) {
     return p.x() > 60 && p.x() < 430 && p.y() < 115;
 }
 
-bool wRoguMenu(QPoint p) {
+bool inMenuCorner(QPoint p) {
     return p.x() < 40 && p.y() < 10;
 }
 
-void ustawTlo(QLabel* wpis, TColor kolor) {
-    QPalette palette = wpis->palette();
-    palette.setColor(QPalette::Window, toQColor(kolor));
-    wpis->setPalette(palette);
+void setBackground(QLabel* entry, TColor colour) {
+    QPalette palette = entry->palette();
+    palette.setColor(QPalette::Window, toQColor(colour));
+    entry->setPalette(palette);
 }
 
 } // namespace
@@ -65,7 +67,7 @@ void Tform1::createWindowBehaviour() {
                 Panel3MouseMove();
             else
                 Panel4MouseMove();
-        } else if (klikniecie(receiver, event)) {
+        } else if (isClick(receiver, event)) {
             if (receiver == Panel2)
                 Panel2Click();
             else if (receiver == Panel3)
@@ -73,79 +75,85 @@ void Tform1::createWindowBehaviour() {
         }
         return false;
     });
-    for (QLabel* wpis : {Panel2, Panel3, Panel4}) {
-        wpis->setMouseTracking(true);
-        wpis->installEventFilter(menu);
+    for (QLabel* entry : {Panel2, Panel3, Panel4}) {
+        entry->setMouseTracking(true);
+        entry->installEventFilter(menu);
     }
 }
 
+void Tform1::createDialogs() {
+    // Created once, hidden, and shown again on each use.
+    Form2 = new TForm2(this);
+    Form5 = new TForm5(this);
+}
+
 void Tform1::FormKeyDown(const QKeyEvent& event) {
-    const auto modyfikatory =
+    const auto modifiers =
         event.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    if (event.key() == Qt::Key_S && modyfikatory == Qt::ControlModifier)
+    if (event.key() == Qt::Key_S && modifiers == Qt::ControlModifier)
         Panel2Click();
 }
 
 void Tform1::Image1MouseMove(QPoint position) {
     Panel1->hide();
-    if (wLinku(position))
+    if (onLink(position))
         Image1->setCursor(Qt::PointingHandCursor);
     else
         Image1->unsetCursor();
-    if (wRoguMenu(position))
+    if (inMenuCorner(position))
         Panel1->show();
 }
 
 void Tform1::Image1MouseDown(QPoint position) {
-    if (!wLinku(position))
+    if (!onLink(position))
         return;
     // The web site is a courtesy: a desktop that cannot open it is not an error.
-    QDesktopServices::openUrl(adresStrony());
+    QDesktopServices::openUrl(webSiteUrl());
 }
 
-void Tform1::podswietlMenu(QLabel* wskazany) {
-    for (QLabel* wpis : {Panel2, Panel3, Panel4})
-        ustawTlo(wpis, wpis == wskazany ? kPodswietlenie : kTloOkna);
+void Tform1::highlightMenuEntry(QLabel* pointed) {
+    for (QLabel* entry : {Panel2, Panel3, Panel4})
+        setBackground(entry, entry == pointed ? kMenuHighlight : kWindowBackground);
 }
 
 void Tform1::Panel2MouseMove() {
-    podswietlMenu(Panel2);
+    highlightMenuEntry(Panel2);
 }
 
 void Tform1::Panel3MouseMove() {
-    podswietlMenu(Panel3);
+    highlightMenuEntry(Panel3);
 }
 
 void Tform1::Panel4MouseMove() {
-    podswietlMenu(Panel4);
+    highlightMenuEntry(Panel4);
 }
 
 void Tform1::Panel2Click() {
     Panel1->hide();
     ZapiszUstawienia();
-    umiescDialog(*Form5);
+    placeDialog(*Form5);
     Form5->exec();
 }
 
 void Tform1::Panel3Click() {
-    umiescDialog(*Form2);
+    placeDialog(*Form2);
     Panel1->hide();
     Form2->exec();
 }
 
-void Tform1::umiescDialog(QWidget& dialog) const {
+void Tform1::placeDialog(QWidget& dialog) const {
     // Outer sizes; a dialog not shown yet is taken to have the main window's frame.
-    const QRect okno = frameGeometry();
-    const QSize rozmiar = dialog.size() + (okno.size() - size());
-    int left = (okno.width() - rozmiar.width()) / 2 + okno.left();
-    int top = (okno.height() - rozmiar.height()) / 2 + okno.top();
+    const QRect frame = frameGeometry();
+    const QSize outer = dialog.size() + (frame.size() - size());
+    int left = (frame.width() - outer.width()) / 2 + frame.left();
+    int top = (frame.height() - outer.height()) / 2 + frame.top();
     // Only the bottom and right edges are kept on the screen; past them the dialog is centred
     // on the screen instead.
-    const QRect ekran = screen()->geometry();
-    if (!(top < ekran.top() + ekran.height() - rozmiar.height() &&
-          left < ekran.left() + ekran.width() - rozmiar.width())) {
-        top = ekran.top() + (ekran.height() - rozmiar.height()) / 2;
-        left = ekran.left() + (ekran.width() - rozmiar.width()) / 2;
+    const QRect screenArea = screen()->geometry();
+    if (!(top < screenArea.top() + screenArea.height() - outer.height() &&
+          left < screenArea.left() + screenArea.width() - outer.width())) {
+        top = screenArea.top() + (screenArea.height() - outer.height()) / 2;
+        left = screenArea.left() + (screenArea.width() - outer.width()) / 2;
     }
     dialog.move(left, top);
 }

@@ -1,10 +1,10 @@
-#include "ui/Unit3.h"
+#include "ui/new_version_dialog.h"
 
 #include "dialog_layout.h"
-#include "ui/GlyphButton.h"
 #include "ui/application.h"
 #include "ui/artwork.h"
 #include "ui/colours.h"
+#include "ui/glyph_button.h"
 #include "ui/layout_font.h"
 #include "ui/modal_run.h"
 #include "update/adres.h"
@@ -25,7 +25,7 @@ namespace trelomat {
 
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form3"));
-    ulozDialog(*this, "Nowa wersja trelomata", {401, 424});
+    setUpDialog(*this, "Nowa wersja trelomata", {401, 424});
     setFont(layoutFont(QStringLiteral("MS Sans Serif"), 11));
 
     // A plain-text control: whatever the server sends is shown as the characters it is, never
@@ -40,7 +40,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setFocusPolicy(Qt::NoFocus);
     QPalette memo = Memo1->palette();
-    memo.setColor(QPalette::Base, toQColor(kTloList));
+    memo.setColor(QPalette::Base, toQColor(kListBackground));
     memo.setColor(QPalette::Text, QApplication::palette().color(QPalette::WindowText));
     Memo1->setPalette(memo);
 
@@ -82,13 +82,13 @@ void TForm3::FormCreate(KonfiguracjaWersji konfiguracja) {
 
 void TForm3::PokazNowaWersje(const NowaWersja& nowa) {
     Memo1->setPlainText(nowa.tekst);
-    if (!pokazacNowaWersje(pierwszaLinia(), nowa.pomijana))
+    if (!pokazacNowaWersje(firstLine(), nowa.pomijana))
         return;
     centreOnScreen();
     runModal(*this);
 }
 
-QString TForm3::pierwszaLinia() const {
+QString TForm3::firstLine() const {
     // A memo that has never been shown has not laid its text out at its own width yet, so the
     // first line is laid out here as the memo lays it out: its font, its wrapping, the room
     // between its frame and its margins.
@@ -115,8 +115,7 @@ void TForm3::GlyphButton1Click() {
 
 void TForm3::GlyphButton2Click() {
     // A store that cannot be written is reported and the dialog stays open.
-    if (niepowiadamiaj->isChecked() &&
-        !runHandler([this] { zapiszPomijanaWersje(pierwszaLinia()); }))
+    if (niepowiadamiaj->isChecked() && !runHandler([this] { zapiszPomijanaWersje(firstLine()); }))
         return;
     accept();
 }

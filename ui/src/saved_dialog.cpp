@@ -1,22 +1,20 @@
-#include "ui/Unit5.h"
+#include "ui/saved_dialog.h"
 
 #include "dialog_layout.h"
-#include "ui/GlyphButton.h"
 #include "ui/artwork.h"
+#include "ui/glyph_button.h"
 #include "ui/layout_font.h"
 
 #include <QKeyEvent>
 
 namespace trelomat {
 
-TForm5* Form5 = nullptr;
-
 TForm5::TForm5(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form5"));
-    ulozDialog(*this, "Ustawienia zapisano", {201, 98});
+    setUpDialog(*this, "Ustawienia zapisano", {201, 98});
 
-    Label1 = napisDialogu(this, "Ustawienia zapisane", {0, 16},
-                          layoutFont(QStringLiteral("MS Sans Serif"), 13));
+    Label1 = dialogLabel(this, "Ustawienia zapisane", {0, 16},
+                         layoutFont(QStringLiteral("MS Sans Serif"), 13));
     Label1->setGeometry(0, 16, 201, 16);
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setObjectName(QStringLiteral("Label1"));

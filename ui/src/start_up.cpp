@@ -1,16 +1,11 @@
+// The main window's creation handler: the first directory, the size limits and the place, the
+// settings, the command-line argument, the hooks and the first listing.
+
 #include "event_hook.h"
-#include "filelist/entry.h"
-#include "filelist/scan.h"
-#include "ui/GlyphButton.h"
-#include "ui/Unit1.h"
-#include "ui/upuszczenie.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QScreen>
-#include <QScrollArea>
 #include <system_error>
 
 namespace trelomat {
@@ -26,94 +21,50 @@ constexpr int kSmallestOuterHeight = 450;
 constexpr int kSmallScreenHeight = 620;
 constexpr int kSmallScreenMargin = 40;
 
-const QString kUriList = QStringLiteral("text/uri-list");
-
 } // namespace
 
 void Tform1::FormCreate() {
     std::error_code error;
-    std::filesystem::current_path(katalogDomowy(), error);
-    pokazKatalog(std::filesystem::current_path(error));
+    std::filesystem::current_path(homeDirectory(), error);
+    showDirectory(std::filesystem::current_path(error));
 
     // The outer width is fixed; the height runs from the smallest up to the screen's.
-    const QRect ekran = screen()->geometry();
+    const QRect screenArea = screen()->geometry();
     setMinimumSize(kOuterWidth - kFrameWidth, kSmallestOuterHeight - kFrameHeight);
-    setMaximumSize(kOuterWidth - kFrameWidth, ekran.height() - kFrameHeight);
+    setMaximumSize(kOuterWidth - kFrameWidth, screenArea.height() - kFrameHeight);
 
-    int top = (ekran.height() - (height() + kFrameHeight)) / 2;
-    const int left = (ekran.width() - kOuterWidth) / 2;
-    if (ekran.height() <= kSmallScreenHeight) {
-        resize(width(), ekran.height() - kSmallScreenMargin - kFrameHeight);
+    int top = (screenArea.height() - (height() + kFrameHeight)) / 2;
+    const int left = (screenArea.width() - kOuterWidth) / 2;
+    if (screenArea.height() <= kSmallScreenHeight) {
+        resize(width(), screenArea.height() - kSmallScreenMargin - kFrameHeight);
         top = 0;
     }
     move(left, top);
 
-    wczytajUstawieniaOkna();
+    loadSettings();
 
-    if (parametr) {
+    if (commandLineArgument) {
         // A file shows its directory; a path that names nothing shows the nearest directory.
-        const bool katalog = std::filesystem::is_directory(*parametr, error);
-        if (katalog)
-            std::filesystem::current_path(*parametr, error);
-        pokazKatalog(katalog ? *parametr : parametr->parent_path());
+        const bool directory = std::filesystem::is_directory(*commandLineArgument, error);
+        if (directory)
+            std::filesystem::current_path(*commandLineArgument, error);
+        showDirectory(directory ? *commandLineArgument : commandLineArgument->parent_path());
     }
 
     qApp->installEventFilter(new EventHook(this, [this](QObject* receiver, QEvent* event) {
         ObslugaKomunikatow(receiver, event);
         return false;
     }));
-
-    // The list takes files dragged from the desktop.
-    QWidget* cel = ScrollBox1->viewport();
-    cel->installEventFilter(new EventHook(this, [](QObject*, QEvent* event) {
-        const auto type = event->type();
-        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-            return false;
-        auto* drop = static_cast<QDropEvent*>(event);
-        if (drop->mimeData()->hasFormat(kUriList))
-            drop->acceptProposedAction();
-        return true;
-    }));
-    cel->setAcceptDrops(true);
+    acceptDrops();
 
     DirectoryListBox1Change();
 
     // The file named on the command line is ticked, even when the user could not tick it; the
     // name must match exactly, letter case included.
-    if (parametr)
+    if (commandLineArgument)
         for (std::size_t i = 0; i < pliki().size(); ++i)
-            if (pliki()[i].sciezka() == parametr->string())
-                zaznaczPlik(i);
-}
-
-void Tform1::FormResize() {
-    const int h = height();
-    for (TGlyphButton* przycisk : {start, GlyphButton1, GlyphButton2})
-        przycisk->move(przycisk->x(), h - 59);
-    kopia->move(kopia->x(), h - 56);
-    ScrollBox1->resize(ScrollBox1->width(), h - 379);
-    okienkoPlikow();
-}
-
-void Tform1::ObslugaKomunikatow(QObject* receiver, QEvent* event) {
-    if (event->type() == QEvent::Drop && receiver == ScrollBox1->viewport())
-        UpuszczeniePliku(*static_cast<QDropEvent*>(event)->mimeData());
-}
-
-void Tform1::UpuszczeniePliku(const QMimeData& dane) {
-    const auto sciezka = pierwszyPlikUpuszczenia(dane.data(kUriList).toStdString());
-    if (!sciezka || !rozszerzenieTxt(*sciezka))
-        return;
-    // A file is never listed twice.
-    for (const plik& wpis : pliki())
-        if (wpis.sciezka() == *sciezka)
-            return;
-    // Detection opens regular files only, so a pipe named like a text file is never opened.
-    DodajPlikZNapisami(*sciezka, atrybutyPliku(*sciezka));
-    KliknieciePliku();
-    okienkoPlikow();
-    KoloryPlikow();
-    ustawPrzyciskiZaznaczania();
+            if (pliki()[i].sciezka() == commandLineArgument->string())
+                tickEntry(i);
 }
 
 } // namespace trelomat

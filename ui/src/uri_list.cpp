@@ -1,4 +1,4 @@
-#include "ui/upuszczenie.h"
+#include "ui/uri_list.h"
 
 #include "core/ascii_case.h"
 
@@ -40,7 +40,7 @@ bool thisMachine(std::string_view host) {
 
 } // namespace
 
-std::optional<std::string> pierwszyPlikUpuszczenia(std::string_view uriList) {
+std::optional<std::string> firstDroppedFile(std::string_view uriList) {
     while (!uriList.empty()) {
         const std::size_t end = std::min(uriList.find('\n'), uriList.size());
         std::string_view line = uriList.substr(0, end);
@@ -66,7 +66,7 @@ std::optional<std::string> pierwszyPlikUpuszczenia(std::string_view uriList) {
     return std::nullopt;
 }
 
-bool rozszerzenieTxt(std::string_view sciezka) {
+bool hasTxtExtension(std::string_view sciezka) {
     return endsInTxt(sciezka.substr(sciezka.rfind('/') + 1));
 }
 

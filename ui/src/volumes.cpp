@@ -19,8 +19,8 @@ bool isDirectory(const std::string& path) {
 
 } // namespace
 
-std::vector<Wolumen> zamontowaneWolumeny() {
-    std::vector<Wolumen> volumes{{"/", QStringLiteral("/")}};
+std::vector<Volume> mountedVolumes() {
+    std::vector<Volume> volumes{{"/", QStringLiteral("/")}};
     for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
         if (!storage.isValid() || !storage.isReady())
             continue;
@@ -31,20 +31,19 @@ std::vector<Wolumen> zamontowaneWolumeny() {
         QString text = storage.rootPath();
         if (!storage.name().isEmpty())
             text += QStringLiteral(" [%1]").arg(storage.name());
-        const auto same =
-            std::find_if(volumes.begin(), volumes.end(),
-                         [&root](const Wolumen& known) { return known.korzen == root; });
+        const auto same = std::find_if(volumes.begin(), volumes.end(),
+                                       [&root](const Volume& known) { return known.root == root; });
         if (same == volumes.end())
             volumes.push_back({root, text});
         else
-            same->nazwa = text;
+            same->name = text;
     }
     std::sort(volumes.begin(), volumes.end(),
-              [](const Wolumen& a, const Wolumen& b) { return a.korzen < b.korzen; });
+              [](const Volume& a, const Volume& b) { return a.root < b.root; });
     return volumes;
 }
 
-std::filesystem::path katalogDomowy() {
+std::filesystem::path homeDirectory() {
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
         return home;
     if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr)

@@ -1,8 +1,10 @@
+// Loading the window's settings at start-up and saving them from the hidden menu.
+
 #include "settings/errors.h"
 #include "settings/store.h"
 #include "settings/ustawienia.h"
-#include "ui/Unit1.h"
 #include "ui/application.h"
+#include "ui/main_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,69 +15,70 @@ namespace trelomat {
 namespace {
 
 // The window's current state, as the settings keep it.
-Ustawienia ustawieniaOkna(const Tform1& form) {
+Ustawienia currentSettings(const Tform1& form) {
+    const Tform1::Options options = form.readOptions();
     return {
-        .kolory = form.kolory->isChecked(),
-        .kroj = form.kroj->isChecked(),
-        .zamiana = form.zamiana->isChecked(),
-        .slesz = form.slesz->isChecked(),
-        .interpunkcja = form.interpunkcja->isChecked(),
-        .format = form.format->isChecked(),
-        .kopia = form.kopia->isChecked(),
-        .fps = form.fps->currentIndex(),
-        .typ = form.typ->currentIndex(),
+        .kolory = options.korekty.kolory,
+        .kroj = options.korekty.kroj,
+        .zamiana = options.korekty.zamiana,
+        .slesz = options.korekty.slesz,
+        .interpunkcja = options.korekty.interpunkcja,
+        .format = options.format,
+        .kopia = options.kopia,
+        .fps = options.fps,
+        .typ = options.typ,
         .wysokosc = form.height(),
         .szerokosc = form.width(),
         .top = form.y(),
         .left = form.x(),
-        .sciezka = form.katalog().string(),
+        .sciezka = form.shownDirectory().string(),
     };
 }
 
 // Ticking a box the way a click would: its handler runs when the tick changes.
-void zastosujOpcje(Tform1& form, const Ustawienia& u) {
-    form.kolory->setChecked(u.kolory);
-    form.kroj->setChecked(u.kroj);
-    form.zamiana->setChecked(u.zamiana);
-    form.slesz->setChecked(u.slesz);
-    form.interpunkcja->setChecked(u.interpunkcja);
-    form.format->setChecked(u.format);
-    form.kopia->setChecked(u.kopia);
+void applySettings(Tform1& form, const Ustawienia& settings) {
+    form.kolory->setChecked(settings.kolory);
+    form.kroj->setChecked(settings.kroj);
+    form.zamiana->setChecked(settings.zamiana);
+    form.slesz->setChecked(settings.slesz);
+    form.interpunkcja->setChecked(settings.interpunkcja);
+    form.format->setChecked(settings.format);
+    form.kopia->setChecked(settings.kopia);
     // An index outside the list leaves the combo without a selection.
-    form.fps->setCurrentIndex(u.fps);
-    form.typ->setCurrentIndex(u.typ);
+    form.fps->setCurrentIndex(settings.fps);
+    form.typ->setCurrentIndex(settings.typ);
     // The size limits still apply: the width stays, the height is clamped.
-    form.resize(u.szerokosc, u.wysokosc);
-    form.move(u.left, u.top);
+    form.resize(settings.szerokosc, settings.wysokosc);
+    form.move(settings.left, settings.top);
 }
 
 } // namespace
 
 void Tform1::ZapiszUstawienia() {
     SettingsStore store(SettingsStore::defaultFile());
-    zapiszUstawienia(store, ustawieniaOkna(*this));
+    zapiszUstawienia(store, currentSettings(*this));
 }
 
-void Tform1::wczytajUstawieniaOkna() {
+void Tform1::loadSettings() {
     SettingsStore store(SettingsStore::defaultFile());
     // The first start stores what the window shows. Without a store there is nothing to load,
     // so a failure is reported and the start goes on with the window's defaults.
     if (!store.exists() && !runHandler([this] { ZapiszUstawienia(); }))
         return;
-    Ustawienia u = ustawieniaOkna(*this);
+    Ustawienia settings = currentSettings(*this);
     try {
-        wczytajUstawienia(store, u);
+        wczytajUstawienia(store, settings);
     } catch (const SettingsError&) {
         // The values read before the bad one stay applied; the directory comes last.
-        zastosujOpcje(*this, u);
+        applySettings(*this, settings);
         throw;
     }
-    zastosujOpcje(*this, u);
+    applySettings(*this, settings);
     // A directory that is gone, or none at all, leaves the home directory shown.
     std::error_code error;
-    if (!u.sciezka.empty())
-        std::filesystem::current_path(u.sciezka, error);
-    pokazKatalog(std::filesystem::current_path(error));
+    if (!settings.sciezka.empty())
+        std::filesystem::current_path(settings.sciezka, error);
+    showDirectory(std::filesystem::current_path(error));
 }
 
 } // namespace trelomat

@@ -32,7 +32,4 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// Created hidden at the program's start; lives until the process ends.
-extern TForm2* Form2;
-
 } // namespace trelomat

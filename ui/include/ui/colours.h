@@ -8,9 +8,9 @@
 namespace trelomat {
 
 // The colours of the program's windows.
-inline constexpr TColor kTloOkna = 0x39341B;       // window and menu-entry background
-inline constexpr TColor kPodswietlenie = 0x39342A; // the menu entry under the mouse
-inline constexpr TColor kTloList = 0x9CC3BD;       // lists, combo boxes, the file list
+inline constexpr TColor kWindowBackground = 0x39341B; // window and menu-entry background
+inline constexpr TColor kMenuHighlight = 0x39342A;    // the menu entry under the mouse
+inline constexpr TColor kListBackground = 0x9CC3BD;   // lists, combo boxes, the file list
 
 inline QColor toQColor(TColor colour) {
     return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),

@@ -26,30 +26,30 @@ public:
 
     // Shows every entry of the list; entries added later stay off the screen until the next
     // call. The scroll range follows.
-    void umiescWiersze();
-    std::size_t widoczneWiersze() const { return shown_; }
+    void placeRows();
+    std::size_t shownRows() const { return shown_; }
 
     // The check boxes' width; the labels stand 10 pixels to the right of the check boxes.
-    void ustawSzerokoscPola(int szerokosc);
-    int szerokoscPola() const { return fieldWidth_; }
+    void setFieldWidth(int szerokosc);
+    int fieldWidth() const { return fieldWidth_; }
 
     // Whether entries with an unknown movie frame rate are drawn in red.
-    void ustawKolorNieznanych(bool czerwone);
-    QColor kolorTekstu(std::size_t indeks) const;
+    void setUnknownRatesRed(bool czerwone);
+    QColor textColour(std::size_t indeks) const;
 
     // The places of an entry's check box and label, in this widget's pixels.
-    QRect prostokatPola(std::size_t indeks) const;
-    QRect prostokatZnacznika(std::size_t indeks) const;
+    QRect fieldRect(std::size_t indeks) const;
+    QRect labelRect(std::size_t indeks) const;
 
     // The hint of an entry as plain text, lines separated by "\n".
-    QString podpowiedz(std::size_t indeks) const;
+    QString hintText(std::size_t indeks) const;
 
     // The row that has the keyboard focus.
-    std::size_t biezacyWiersz() const { return current_; }
+    std::size_t currentRow() const { return current_; }
 
 signals:
     // The user changed an entry's ticked state.
-    void kliknieto();
+    void ticksChanged();
 
 protected:
     bool event(QEvent* event) override;

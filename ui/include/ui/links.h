@@ -6,13 +6,13 @@
 namespace trelomat {
 
 // The maker's web site, which the banner opens.
-QUrl adresStrony();
+QUrl webSiteUrl();
 
 // A new e-mail message to `adres`, with the subject that tells where it came from.
-QUrl linkPocztowy(const QString& adres);
+QUrl mailLink(const QString& adres);
 
 // Asks the desktop to open `adres` in the user's browser or mail program. Throws
 // std::runtime_error when nothing could open it.
-void otworzLink(const QUrl& adres);
+void openLink(const QUrl& adres);
 
 } // namespace trelomat

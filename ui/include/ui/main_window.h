@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/corrections.h"
 #include "filelist/entry.h"
 #include "ui/volumes.h"
 
@@ -27,6 +28,8 @@ class QStatusBar;
 namespace trelomat {
 
 class TFileListView;
+class TForm2;
+class TForm5;
 class TGlyphButton;
 
 // The main window: its controls in their design state, placed in client pixels. The controls
@@ -88,26 +91,38 @@ private:
     void nameControls();
     void setTabOrder();
 
-    // ---- The volume and directory choice, the file list and the run (Unit1_list.cpp) ----
+    // ---- The volume selector and the directory list (folder_choice.cpp) ----
 public:
     // The volume selector's change notification: shows the directory last shown on the chosen
     // volume in this run, else its root; choosing the volume already shown does nothing.
     void DriveComboBox1Change();
+    // Shows `directory` (resolved to its real path) in the directory list and its volume in
+    // the volume selector; sends the change notification only when the shown directory
+    // changed. False, with nothing changed, when it is not a reachable directory.
+    bool showDirectory(const std::filesystem::path& directory);
+    // The directory shown in the directory list.
+    const std::filesystem::path& shownDirectory() const { return shownDirectory_; }
+
+private:
+    void createFolderChoiceBehaviour();
+    void refreshVolumes();
+    void fillDirectoryList();
+    void openDirectory(QListWidgetItem* item);
+
+    std::filesystem::path shownDirectory_;
+    std::vector<Volume> volumes_;
+    // The directory last shown on each volume in this run, by mount point.
+    std::map<std::string, std::string> lastDirectories_;
+
+    // ---- The file list: rescan, ticks and counters (file_list.cpp) ----
+public:
     // The directory list's change notification: throws the file list away and builds it again
     // from the shown directory, subdirectories included while `podfoldery` is ticked.
     void DirectoryListBox1Change();
     void podfolderyClick();
-    // Shows the directory `katalog` (resolved to its real path) in the directory list and its
-    // volume in the volume selector; sends the change notification only when the shown
-    // directory changed. False, with nothing changed, when it is not a reachable directory.
-    bool pokazKatalog(const std::filesystem::path& katalog);
-    // The directory shown in the directory list.
-    const std::filesystem::path& katalog() const { return katalog_; }
-
     // Adds and places an entry for the file `sciezka` with the attribute bits `atrybuty`
     // (filelist/scan.h, atrybutyPliku) when it is a subtitle file; returns whether it did. The
-    // caller then runs KliknieciePliku, okienkoPlikow and KoloryPlikow and
-    // ustawPrzyciskiZaznaczania.
+    // caller then runs KliknieciePliku, okienkoPlikow, KoloryPlikow and updateTickButtons.
     bool DodajPlikZNapisami(const std::filesystem::path& sciezka, unsigned atrybuty);
     // Recounts the ticked entries: status panel 2, `start`, `brak` for an empty list.
     void KliknieciePliku();
@@ -118,9 +133,6 @@ public:
     void KoloryPlikow();
     void GlyphButton1Click(); // untick every entry
     void GlyphButton2Click(); // tick every enabled entry
-    // The conversion run over the ticked entries, then a rescan. A failure is shown in the
-    // error box and leaves the list as it is.
-    void GlyphButton3Click();
     void formatClick();
     void ScrollBox1MouseWheelDown();
     void ScrollBox1MouseWheelUp();
@@ -128,32 +140,48 @@ public:
     // The entries, in list order.
     const std::vector<plik>& pliki() const { return pliki_; }
     // Ticks or unticks an entry, enabled or not, and recounts.
-    void zaznaczPlik(std::size_t indeks, bool zaznaczony = true);
+    void tickEntry(std::size_t index, bool ticked = true);
     // The tick-all and untick-all buttons show while the list holds two or more entries.
-    void ustawPrzyciskiZaznaczania();
-    bool przyciskiZaznaczaniaWidoczne() const;
+    void updateTickButtons();
+    bool tickButtonsShown() const;
 
     // The drawn rows of the file list, inside ScrollBox1Content.
-    TFileListView* listaPlikow = nullptr;
+    TFileListView* fileListView = nullptr;
 
 private:
     void createFileListBehaviour();
-    void odswiezWolumeny();
-    void pokazListeKatalogow();
-    void otworzKatalog(QListWidgetItem* item);
-    void ustawStan(const char* tekst);
+    // The phase word in the first status panel, painted at once.
+    void showPhase(const char* phase);
 
     std::vector<plik> pliki_;
-    std::filesystem::path katalog_;
-    std::vector<Wolumen> wolumeny_;
-    // The directory last shown on each volume in this run, by mount point.
-    std::map<std::string, std::string> ostatnieKatalogi_;
 
-    // ---- Settings, start-up and the window's own behaviour (Unit1_settings.cpp,
-    // Unit1_startup.cpp, Unit1_menu.cpp) ----
+    // ---- The run (conversion.cpp) and the options it shares with the settings ----
+public:
+    // What the option controls hold, read once for a run or a settings save. The combo boxes'
+    // item indexes stay here, next to the controls they come from.
+    struct Options {
+        OpcjeKorekty korekty;
+        bool format = false;
+        int typ = 0;
+        int fps = 2;
+        bool kopia = false;
+    };
+    Options readOptions() const;
+
+    // The conversion run over the ticked entries, then a rescan. A failure is shown in the
+    // error box and leaves the list as it is.
+    void GlyphButton3Click();
+
+    // ---- Settings (window_settings.cpp), start-up (start_up.cpp), the banner, the hidden
+    // menu and the keys (menu.cpp), file drops (drop.cpp) ----
 public:
     // The command-line argument: an absolute path of a directory or a file, shown by FormCreate.
-    std::optional<std::filesystem::path> parametr;
+    std::optional<std::filesystem::path> commandLineArgument;
+
+    // The About dialog and the confirmation that the settings were saved: created hidden with
+    // the window, shown by the hidden menu.
+    TForm2* Form2 = nullptr;
+    TForm5* Form5 = nullptr;
 
     // Stores the options, the client size, the frame's position and the shown directory.
     // Throws SettingsError when the settings file cannot be written.
@@ -178,9 +206,12 @@ public:
 
 private:
     void createWindowBehaviour();
-    void wczytajUstawieniaOkna();
-    void podswietlMenu(QLabel* wskazany);
-    void umiescDialog(QWidget& dialog) const;
+    void createDialogs();
+    // Makes the list box a drop target for files dragged from the desktop.
+    void acceptDrops();
+    void loadSettings();
+    void highlightMenuEntry(QLabel* pointed);
+    void placeDialog(QWidget& dialog) const;
 };
 
 } // namespace trelomat

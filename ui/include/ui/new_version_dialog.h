@@ -30,7 +30,7 @@ public:
     void PokazNowaWersje(const NowaWersja& nowa);
 
     // The memo's first line as the memo shows it, cut where the words wrap at its right edge.
-    QString pierwszaLinia() const;
+    QString firstLine() const;
 
     QPlainTextEdit* Memo1 = nullptr;
     QCheckBox* niepowiadamiaj = nullptr;

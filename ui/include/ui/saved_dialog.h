@@ -27,7 +27,4 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 };
 
-// Created hidden at the program's start; lives until the process ends.
-extern TForm5* Form5;
-
 } // namespace trelomat

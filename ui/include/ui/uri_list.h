@@ -10,9 +10,9 @@ namespace trelomat {
 // percent-encoded bytes of a "file:" URI of this machine, decoded without any character set.
 // Nothing when the first entry is not a local file: "file:///tmp/a%20b.txt" gives
 // "/tmp/a b.txt", "http://host/a.txt" gives nothing.
-std::optional<std::string> pierwszyPlikUpuszczenia(std::string_view uriList);
+std::optional<std::string> firstDroppedFile(std::string_view uriList);
 
 // Whether the file name ends in the extension ".txt", in any letter case.
-bool rozszerzenieTxt(std::string_view sciezka);
+bool hasTxtExtension(std::string_view sciezka);
 
 } // namespace trelomat

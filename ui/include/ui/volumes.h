@@ -8,17 +8,17 @@
 namespace trelomat {
 
 // A mounted file system as the volume selector offers it.
-struct Wolumen {
-    std::string korzen; // its mount point, as bytes
-    QString nazwa;      // what the selector shows: the mount point and the volume's label
+struct Volume {
+    std::string root; // its mount point, as bytes
+    QString name;     // what the selector shows: the mount point and the volume's label
 };
 
 // The mounted file systems whose mount point is a directory, ordered by mount point; the root
 // file system is always among them. Pseudo file systems (/proc, /sys, /dev) are left out.
-std::vector<Wolumen> zamontowaneWolumeny();
+std::vector<Volume> mountedVolumes();
 
 // The user's home directory, as the file system's bytes: where the program starts, in place of
 // a Windows drive's root.
-std::filesystem::path katalogDomowy();
+std::filesystem::path homeDirectory();
 
 } // namespace trelomat
