@@ -7,11 +7,11 @@
 
 namespace trelomat {
 
-void setUpDialog(QDialog& dialog, const char* tytul, QSize rozmiar) {
-    dialog.setWindowTitle(QString::fromUtf8(tytul));
+void setUpDialog(QDialog& dialog, const char* title, QSize size) {
+    dialog.setWindowTitle(QString::fromUtf8(title));
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    dialog.setFixedSize(rozmiar);
+    dialog.setFixedSize(size);
     QPalette palette = dialog.palette();
     palette.setColor(QPalette::Window, toQColor(kWindowBackground));
     palette.setColor(QPalette::WindowText, Qt::white);
@@ -19,12 +19,12 @@ void setUpDialog(QDialog& dialog, const char* tytul, QSize rozmiar) {
     dialog.setAutoFillBackground(true);
 }
 
-QLabel* dialogLabel(QWidget* dialog, const char* tekst, QPoint miejsce, const QFont& font) {
-    auto* napis = new QLabel(QString::fromUtf8(tekst), dialog);
-    napis->setFont(font);
-    napis->move(miejsce);
-    napis->adjustSize();
-    return napis;
+QLabel* dialogLabel(QWidget* dialog, const char* text, QPoint place, const QFont& font) {
+    auto* label = new QLabel(QString::fromUtf8(text), dialog);
+    label->setFont(font);
+    label->move(place);
+    label->adjustSize();
+    return label;
 }
 
 bool isClick(QObject* receiver, QEvent* event) {

@@ -7,10 +7,10 @@ namespace trelomat {
 
 // A small dialog of the program: a fixed client size, a frame with only the close box, the
 // window background, white text.
-void setUpDialog(QDialog& dialog, const char* tytul, QSize rozmiar);
+void setUpDialog(QDialog& dialog, const char* title, QSize size);
 
-// A white label at `miejsce` in `font`, sized to its text.
-QLabel* dialogLabel(QWidget* dialog, const char* tekst, QPoint miejsce, const QFont& font);
+// A white label at `place` in `font`, sized to its text.
+QLabel* dialogLabel(QWidget* dialog, const char* text, QPoint place, const QFont& font);
 
 // A left-button press and release over the same widget.
 bool isClick(QObject* receiver, QEvent* event);

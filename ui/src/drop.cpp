@@ -37,8 +37,8 @@ void Tform1::ObslugaKomunikatow(QObject* receiver, QEvent* event) {
         UpuszczeniePliku(*static_cast<QDropEvent*>(event)->mimeData());
 }
 
-void Tform1::UpuszczeniePliku(const QMimeData& dane) {
-    const auto path = firstDroppedFile(dane.data(kUriList).toStdString());
+void Tform1::UpuszczeniePliku(const QMimeData& dropped) {
+    const auto path = firstDroppedFile(dropped.data(kUriList).toStdString());
     if (!path || !hasTxtExtension(*path))
         return;
     // A file is never listed twice.

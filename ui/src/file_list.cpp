@@ -100,8 +100,8 @@ void Tform1::podfolderyClick() {
     DirectoryListBox1Change();
 }
 
-bool Tform1::DodajPlikZNapisami(const std::filesystem::path& sciezka, unsigned atrybuty) {
-    if (!trelomat::DodajPlikZNapisami(pliki_, sciezka.native(), atrybuty))
+bool Tform1::DodajPlikZNapisami(const std::filesystem::path& path, unsigned attributes) {
+    if (!trelomat::DodajPlikZNapisami(pliki_, path.native(), attributes))
         return false;
     fileListView->placeRows();
     return true;

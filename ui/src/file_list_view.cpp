@@ -53,40 +53,40 @@ void TFileListView::placeRows() {
     update();
 }
 
-void TFileListView::setFieldWidth(int szerokosc) {
-    if (szerokosc == fieldWidth_)
+void TFileListView::setFieldWidth(int width) {
+    if (width == fieldWidth_)
         return;
-    fieldWidth_ = szerokosc;
+    fieldWidth_ = width;
     update();
 }
 
-void TFileListView::setUnknownRatesRed(bool czerwone) {
-    if (czerwone == redUnknown_)
+void TFileListView::setUnknownRatesRed(bool red) {
+    if (red == redUnknown_)
         return;
-    redUnknown_ = czerwone;
+    redUnknown_ = red;
     update();
 }
 
-QColor TFileListView::textColour(std::size_t indeks) const {
-    return nieznaneFps(pliki_.at(indeks), redUnknown_) ? QColor(255, 0, 0) : QColor(Qt::black);
+QColor TFileListView::textColour(std::size_t row) const {
+    return nieznaneFps(pliki_.at(row), redUnknown_) ? QColor(255, 0, 0) : QColor(Qt::black);
 }
 
-QRect TFileListView::fieldRect(std::size_t indeks) const {
-    const Prostokat place = polePliku(indeks + 1, shown_, 0);
+QRect TFileListView::fieldRect(std::size_t row) const {
+    const Prostokat place = polePliku(row + 1, shown_, 0);
     return {place.left, place.top, fieldWidth_, place.height};
 }
 
-QRect TFileListView::labelRect(std::size_t indeks) const {
-    const Prostokat place = znacznikPliku(indeks + 1, shown_, 0);
+QRect TFileListView::labelRect(std::size_t row) const {
+    const Prostokat place = znacznikPliku(row + 1, shown_, 0);
     // The label sizes itself to its caption.
-    const int width = fontMetrics().horizontalAdvance(shown(pliki_.at(indeks).znacznik));
+    const int width = fontMetrics().horizontalAdvance(shown(pliki_.at(row).znacznik));
     return {fieldWidth_ + 20, place.top, width, place.height};
 }
 
-QString TFileListView::hintText(std::size_t indeks) const {
+QString TFileListView::hintText(std::size_t row) const {
     const QByteArray separator = QLocale().decimalPoint().toUtf8();
     const std::string hint = trelomat::podpowiedz(
-        pliki_.at(indeks), std::string_view(separator.constData(), separator.size()));
+        pliki_.at(row), std::string_view(separator.constData(), separator.size()));
     return shown(hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 

@@ -69,20 +69,20 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     connect(GlyphButton1, &TGlyphButton::clicked, this, &TForm3::GlyphButton1Click);
 }
 
-void TForm3::FormCreate(KonfiguracjaWersji konfiguracja) {
+void TForm3::FormCreate(KonfiguracjaWersji config) {
     // The worker deletes itself; a dialog gone before it calls back is left alone.
     (new Wersja(
-         [form = QPointer<TForm3>(this)](const NowaWersja& nowa) {
+         [form = QPointer<TForm3>(this)](const NowaWersja& announcement) {
              if (form)
-                 form->PokazNowaWersje(nowa);
+                 form->PokazNowaWersje(announcement);
          },
-         std::move(konfiguracja)))
+         std::move(config)))
         ->start();
 }
 
-void TForm3::PokazNowaWersje(const NowaWersja& nowa) {
-    Memo1->setPlainText(nowa.tekst);
-    if (!pokazacNowaWersje(firstLine(), nowa.pomijana))
+void TForm3::PokazNowaWersje(const NowaWersja& announcement) {
+    Memo1->setPlainText(announcement.tekst);
+    if (!pokazacNowaWersje(firstLine(), announcement.pomijana))
         return;
     centreOnScreen();
     runModal(*this);

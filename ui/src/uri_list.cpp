@@ -66,8 +66,8 @@ std::optional<std::string> firstDroppedFile(std::string_view uriList) {
     return std::nullopt;
 }
 
-bool hasTxtExtension(std::string_view sciezka) {
-    return endsInTxt(sciezka.substr(sciezka.rfind('/') + 1));
+bool hasTxtExtension(std::string_view path) {
+    return endsInTxt(path.substr(path.rfind('/') + 1));
 }
 
 } // namespace trelomat

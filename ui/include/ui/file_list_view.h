@@ -30,19 +30,19 @@ public:
     std::size_t shownRows() const { return shown_; }
 
     // The check boxes' width; the labels stand 10 pixels to the right of the check boxes.
-    void setFieldWidth(int szerokosc);
+    void setFieldWidth(int width);
     int fieldWidth() const { return fieldWidth_; }
 
     // Whether entries with an unknown movie frame rate are drawn in red.
-    void setUnknownRatesRed(bool czerwone);
-    QColor textColour(std::size_t indeks) const;
+    void setUnknownRatesRed(bool red);
+    QColor textColour(std::size_t row) const;
 
     // The places of an entry's check box and label, in this widget's pixels.
-    QRect fieldRect(std::size_t indeks) const;
-    QRect labelRect(std::size_t indeks) const;
+    QRect fieldRect(std::size_t row) const;
+    QRect labelRect(std::size_t row) const;
 
     // The hint of an entry as plain text, lines separated by "\n".
-    QString hintText(std::size_t indeks) const;
+    QString hintText(std::size_t row) const;
 
     // The row that has the keyboard focus.
     std::size_t currentRow() const { return current_; }

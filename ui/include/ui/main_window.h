@@ -120,10 +120,10 @@ public:
     // from the shown directory, subdirectories included while `podfoldery` is ticked.
     void DirectoryListBox1Change();
     void podfolderyClick();
-    // Adds and places an entry for the file `sciezka` with the attribute bits `atrybuty`
+    // Adds and places an entry for the file `path` with the attribute bits `attributes`
     // (filelist/scan.h, atrybutyPliku) when it is a subtitle file; returns whether it did. The
     // caller then runs KliknieciePliku, okienkoPlikow, KoloryPlikow and updateTickButtons.
-    bool DodajPlikZNapisami(const std::filesystem::path& sciezka, unsigned atrybuty);
+    bool DodajPlikZNapisami(const std::filesystem::path& path, unsigned attributes);
     // Recounts the ticked entries: status panel 2, `start`, `brak` for an empty list.
     void KliknieciePliku();
     // The check boxes' width for the number of entries and the list box's height.
@@ -202,7 +202,7 @@ public:
     // UpuszczeniePliku and lets every event go on as usual.
     void ObslugaKomunikatow(QObject* receiver, QEvent* event);
     // Takes the first file of a drop when its name ends in ".txt" in any letter case.
-    void UpuszczeniePliku(const QMimeData& dane);
+    void UpuszczeniePliku(const QMimeData& dropped);
 
 private:
     void createWindowBehaviour();

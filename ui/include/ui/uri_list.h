@@ -13,6 +13,6 @@ namespace trelomat {
 std::optional<std::string> firstDroppedFile(std::string_view uriList);
 
 // Whether the file name ends in the extension ".txt", in any letter case.
-bool hasTxtExtension(std::string_view sciezka);
+bool hasTxtExtension(std::string_view path);
 
 } // namespace trelomat
