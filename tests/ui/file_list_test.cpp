@@ -1,5 +1,5 @@
+#include "file_list_fixture.h"
 #include "filelist/geometry.h"
-#include "modal_watcher.h"
 #include "support/avi_file.h"
 #include "support/temp_dir.h"
 #include "ui/file_list_view.h"
@@ -10,12 +10,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
-#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <filesystem>
@@ -26,96 +23,9 @@
 #include <vector>
 
 using namespace trelomat;
+using namespace trelomat::ui_test;
 using testing_support::aviBytes;
-using testing_support::readBytes;
-using testing_support::TempDir;
 namespace fs = std::filesystem;
-
-namespace {
-
-const char* const kMdvd = "{10}{20}Ala ma kota\r\n{30}{40}Drugi wiersz\r\n";
-const char* const kMpl2 = "[10][20]Ala ma kota\r\n";
-
-// What the window showed each time the first status panel was painted during a rescan.
-struct Phase {
-    QString word;
-    bool waiting; // `brak` visible with "Proszę czekać..."
-    bool hourglass;
-};
-
-class PhaseRecorder final : public QObject {
-public:
-    PhaseRecorder(Tform1& form) : form_(form) { form.StatusBarPanels[0]->installEventFilter(this); }
-    ~PhaseRecorder() override { form_.StatusBarPanels[0]->removeEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            const QCursor* cursor = QGuiApplication::overrideCursor();
-            phases.push_back({form_.StatusBarPanels[0]->text(),
-                              form_.brak->isVisible() &&
-                                  form_.brak->text() == QStringLiteral("Proszę czekać..."),
-                              cursor && cursor->shape() == Qt::WaitCursor});
-        }
-        return false;
-    }
-    std::vector<QString> words() const {
-        std::vector<QString> result;
-        for (const Phase& phase : phases)
-            result.push_back(phase.word);
-        return result;
-    }
-    std::vector<Phase> phases;
-
-private:
-    Tform1& form_;
-};
-
-class FileList : public testing::Test {
-protected:
-    void SetUp() override {
-        form = std::make_unique<Tform1>();
-        form->FormCreate();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-
-    // Shows the temporary tree's directory `sub`, with or without its subdirectories.
-    void showTree(const fs::path& sub = {}, bool subfolders = false) {
-        ASSERT_TRUE(form->showDirectory(dir.path() / sub));
-        form->podfoldery->setChecked(subfolders);
-        form->DirectoryListBox1Change();
-    }
-
-    std::vector<std::string> names() const {
-        std::vector<std::string> result;
-        for (const plik& entry : form->pliki())
-            result.push_back(entry.nazwa);
-        return result;
-    }
-
-    QString panel(int index) const { return form->StatusBarPanels[index]->text(); }
-
-    void click(std::size_t row) {
-        QTest::mouseClick(form->fileListView, Qt::LeftButton, {},
-                          form->fileListView->fieldRect(row).center());
-    }
-
-    // Pixels of exactly this colour in an entry's check box.
-    int pixelsOf(std::size_t row, QColor colour) const {
-        const QImage image = form->fileListView->grab().toImage();
-        const QRect field = form->fileListView->fieldRect(row);
-        int count = 0;
-        for (int y = field.top(); y <= field.bottom(); ++y) {
-            for (int x = field.left(); x <= field.right(); ++x)
-                count += image.pixelColor(x, y) == colour;
-        }
-        return count;
-    }
-
-    TempDir dir;
-    std::unique_ptr<Tform1> form;
-};
-
-} // namespace
 
 TEST_F(FileList, RescanWalksInOrderShowingEachPhaseAtOnce) {
     dir.write("a.txt", kMdvd);
@@ -337,129 +247,4 @@ TEST_F(FileList, HintCarriesTheDirectoryAndTheMovieData) {
     QApplication::sendEvent(form->fileListView, &help);
     EXPECT_EQ(QToolTip::text(), Qt::convertFromPlainText(directory, Qt::WhiteSpaceNoWrap));
     QToolTip::hideText();
-}
-
-TEST_F(FileList, DirectoryListShowsTheWayDownThenTheSubdirectories) {
-    dir.write("A/Beta/b.txt", kMdvd);
-    dir.write("A/alfa/a.txt", kMdvd);
-    dir.write("A/.ukryty/u.txt", kMdvd);
-    dir.write("A/plik.txt", kMdvd);
-    PhaseRecorder recorder(*form);
-    ASSERT_TRUE(form->showDirectory(dir.path() / "A"));
-    EXPECT_EQ(recorder.phases.size(), 3u); // the change rescans
-    EXPECT_EQ(names(), (std::vector<std::string>{"plik.txt"}));
-
-    QListWidget* list = form->DirectoryListBox1;
-    const auto pathOf = [list](int row) {
-        return list->item(row)->data(Qt::UserRole).toByteArray().toStdString();
-    };
-    const std::string a = fs::canonical(dir.path() / "A").string();
-    ASSERT_GE(list->count(), 3);
-    EXPECT_EQ(pathOf(list->count() - 3), a);
-    EXPECT_EQ(list->currentRow(), list->count() - 3);
-    EXPECT_EQ(pathOf(list->count() - 2), a + "/alfa");
-    EXPECT_EQ(pathOf(list->count() - 1), a + "/Beta");
-    EXPECT_EQ(pathOf(0), "/");
-    EXPECT_EQ(list->item(list->count() - 1)->text().trimmed(), QStringLiteral("Beta"));
-
-    // Opening a subdirectory shows it and rescans; showing the same directory again does not.
-    emit list->itemActivated(list->item(list->count() - 1));
-    EXPECT_EQ(form->shownDirectory(), fs::path(a + "/Beta"));
-    EXPECT_EQ(names(), (std::vector<std::string>{"b.txt"}));
-    recorder.phases.clear();
-    EXPECT_TRUE(form->showDirectory(dir.path() / "A/Beta/"));
-    EXPECT_TRUE(recorder.phases.empty());
-
-    // Choosing the volume already shown does nothing.
-    form->DriveComboBox1Change();
-    EXPECT_TRUE(recorder.phases.empty());
-    EXPECT_EQ(form->shownDirectory(), fs::path(a + "/Beta"));
-
-    EXPECT_FALSE(form->showDirectory(dir.path() / "nie_ma"));
-    EXPECT_FALSE(form->showDirectory(dir.path() / "A/plik.txt"));
-    EXPECT_EQ(form->shownDirectory(), fs::path(a + "/Beta"));
-}
-
-namespace {
-
-struct RunCase {
-    bool kopia;
-};
-
-class ConversionRun : public FileList, public testing::WithParamInterface<RunCase> {};
-
-} // namespace
-
-TEST_P(ConversionRun, RewritesTheTickedFilesAndRebuildsTheList) {
-    const fs::path ticked = dir.write("a.txt", kMdvd);
-    const fs::path other = dir.write("b.txt", kMdvd);
-    dir.write("a.avi", aviBytes(40000, 1000, 640, 480)); // 25 fps
-    showTree();
-    form->kopia->setChecked(GetParam().kopia);
-    form->format->setChecked(true);
-    form->typ->setCurrentIndex(1); // to MPL2
-    click(0);
-    ASSERT_TRUE(form->start->buttonEnabled());
-    PhaseRecorder recorder(*form);
-
-    QTest::mouseClick(form->start, Qt::LeftButton, {}, {5, 5});
-    EXPECT_EQ(readBytes(ticked), "[4][8]Ala ma kota\r\n[12][16]Drugi wiersz\r\n");
-    EXPECT_EQ(readBytes(other), kMdvd);
-    EXPECT_EQ(fs::exists(dir.path() / "a.txt.bak"), GetParam().kopia);
-    if (GetParam().kopia) {
-        EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), kMdvd);
-    }
-    EXPECT_FALSE(fs::exists(dir.path() / "a.txt.$$$"));
-
-    ASSERT_FALSE(recorder.phases.empty());
-    EXPECT_EQ(recorder.phases.front().word, QStringLiteral("KONWERSJA"));
-    EXPECT_TRUE(recorder.phases.front().hourglass);
-    ASSERT_EQ(form->pliki().size(), 2u);
-    EXPECT_EQ(form->pliki()[0].znacznik, "/MPL2/");
-    EXPECT_FALSE(form->pliki()[0].zaznaczony);
-    EXPECT_FALSE(form->start->buttonEnabled());
-    EXPECT_EQ(panel(0), QStringLiteral("GOTOWY"));
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-}
-
-INSTANTIATE_TEST_SUITE_P(WithAndWithoutBackups, ConversionRun,
-                         testing::Values(RunCase{false}, RunCase{true}));
-
-TEST_F(FileList, AFailedRunShowsTheErrorAndLeavesEveryFileAndTheList) {
-    const fs::path readOnly = dir.write("a.txt", kMdvd);
-    ::chmod(readOnly.c_str(), 0444);
-    const fs::path writable = dir.write("b.txt", kMdvd);
-    showTree();
-    form->tickEntry(0);
-    form->tickEntry(1);
-    form->format->setChecked(true);
-
-    bool hourglassWhileShown = true;
-    ModalWatcher watcher(
-        [&](QDialog&) { hourglassWhileShown = QGuiApplication::overrideCursor() != nullptr; });
-    form->GlyphButton3Click();
-    EXPECT_EQ(watcher.text, QStringLiteral("File access denied."));
-    EXPECT_FALSE(hourglassWhileShown);
-    EXPECT_EQ(readBytes(readOnly), kMdvd);
-    EXPECT_EQ(readBytes(writable), kMdvd);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
-    // The list is not rebuilt: both entries are still ticked.
-    EXPECT_TRUE(form->pliki()[0].zaznaczony && form->pliki()[1].zaznaczony);
-    EXPECT_EQ(panel(0), QStringLiteral("GOTOWY"));
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-}
-
-TEST_F(FileList, NamesAreKeptAsTheFileSystemsBytes) {
-    const std::string name = "napisy \xB9\xE6.txt"; // Windows-1250, not valid UTF-8
-    const fs::path file = dir.write(name, kMdvd);
-    showTree();
-    ASSERT_EQ(names(), (std::vector<std::string>{name}));
-    EXPECT_EQ(form->pliki()[0].sciezka(), file.string());
-    form->tickEntry(0);
-    form->format->setChecked(true);
-    form->typ->setCurrentIndex(1); // to MPL2
-    form->GlyphButton3Click();
-    EXPECT_EQ(readBytes(file).substr(0, 6), "[4][8]");
-    ASSERT_EQ(names(), (std::vector<std::string>{name}));
-    EXPECT_EQ(form->pliki()[0].znacznik, "/MPL2/");
 }

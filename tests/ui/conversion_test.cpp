@@ -1,0 +1,102 @@
+#include "file_list_fixture.h"
+#include "modal_watcher.h"
+#include "support/avi_file.h"
+#include "ui/glyph_button.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using namespace trelomat;
+using namespace trelomat::ui_test;
+using testing_support::aviBytes;
+using testing_support::readBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunCase {
+    bool kopia;
+};
+
+class ConversionRun : public FileList, public testing::WithParamInterface<RunCase> {};
+
+} // namespace
+
+TEST_P(ConversionRun, RewritesTheTickedFilesAndRebuildsTheList) {
+    const fs::path ticked = dir.write("a.txt", kMdvd);
+    const fs::path other = dir.write("b.txt", kMdvd);
+    dir.write("a.avi", aviBytes(40000, 1000, 640, 480)); // 25 fps
+    showTree();
+    form->kopia->setChecked(GetParam().kopia);
+    form->format->setChecked(true);
+    form->typ->setCurrentIndex(1); // to MPL2
+    click(0);
+    ASSERT_TRUE(form->start->buttonEnabled());
+    PhaseRecorder recorder(*form);
+
+    QTest::mouseClick(form->start, Qt::LeftButton, {}, {5, 5});
+    EXPECT_EQ(readBytes(ticked), "[4][8]Ala ma kota\r\n[12][16]Drugi wiersz\r\n");
+    EXPECT_EQ(readBytes(other), kMdvd);
+    EXPECT_EQ(fs::exists(dir.path() / "a.txt.bak"), GetParam().kopia);
+    if (GetParam().kopia) {
+        EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), kMdvd);
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "a.txt.$$$"));
+
+    ASSERT_FALSE(recorder.phases.empty());
+    EXPECT_EQ(recorder.phases.front().word, QStringLiteral("KONWERSJA"));
+    EXPECT_TRUE(recorder.phases.front().hourglass);
+    ASSERT_EQ(form->pliki().size(), 2u);
+    EXPECT_EQ(form->pliki()[0].znacznik, "/MPL2/");
+    EXPECT_FALSE(form->pliki()[0].zaznaczony);
+    EXPECT_FALSE(form->start->buttonEnabled());
+    EXPECT_EQ(panel(0), QStringLiteral("GOTOWY"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutBackups, ConversionRun,
+                         testing::Values(RunCase{false}, RunCase{true}));
+
+TEST_F(FileList, AFailedRunShowsTheErrorAndLeavesEveryFileAndTheList) {
+    const fs::path readOnly = dir.write("a.txt", kMdvd);
+    ::chmod(readOnly.c_str(), 0444);
+    const fs::path writable = dir.write("b.txt", kMdvd);
+    showTree();
+    form->tickEntry(0);
+    form->tickEntry(1);
+    form->format->setChecked(true);
+
+    bool hourglassWhileShown = true;
+    ModalWatcher watcher(
+        [&](QDialog&) { hourglassWhileShown = QGuiApplication::overrideCursor() != nullptr; });
+    form->GlyphButton3Click();
+    EXPECT_EQ(watcher.text, QStringLiteral("File access denied."));
+    EXPECT_FALSE(hourglassWhileShown);
+    EXPECT_EQ(readBytes(readOnly), kMdvd);
+    EXPECT_EQ(readBytes(writable), kMdvd);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+    // The list is not rebuilt: both entries are still ticked.
+    EXPECT_TRUE(form->pliki()[0].zaznaczony && form->pliki()[1].zaznaczony);
+    EXPECT_EQ(panel(0), QStringLiteral("GOTOWY"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FileList, NamesAreKeptAsTheFileSystemsBytes) {
+    const std::string name = "napisy \xB9\xE6.txt"; // Windows-1250, not valid UTF-8
+    const fs::path file = dir.write(name, kMdvd);
+    showTree();
+    ASSERT_EQ(names(), (std::vector<std::string>{name}));
+    EXPECT_EQ(form->pliki()[0].sciezka(), file.string());
+    form->tickEntry(0);
+    form->format->setChecked(true);
+    form->typ->setCurrentIndex(1); // to MPL2
+    form->GlyphButton3Click();
+    EXPECT_EQ(readBytes(file).substr(0, 6), "[4][8]");
+    ASSERT_EQ(names(), (std::vector<std::string>{name}));
+    EXPECT_EQ(form->pliki()[0].znacznik, "/MPL2/");
+}
