@@ -33,14 +33,17 @@ class TForm5;
 class TGlyphButton;
 
 // The main window: its controls in their design state, placed in client pixels. The controls
-// keep their layout names so the handlers can reach them the way the layout names them.
+// keep their layout names so the handlers can reach them the way the layout names them. The
+// class is defined over several files, one per job, named in the section comments below; the
+// controls and their layout are in main_window.cpp.
 class Tform1 final : public QWidget {
     Q_OBJECT
 
 public:
     explicit Tform1(QWidget* parent = nullptr);
 
-    // The creation handler; the program start runs it once, before the window is shown.
+    // The creation handler (start_up.cpp); the program start runs it once, before the window
+    // is shown.
     void FormCreate();
 
     QLabel* Image1 = nullptr;
