@@ -77,7 +77,7 @@ void click(QWidget& window, QWidget* control) {
     clickAt(window, control->mapTo(&window, QPoint(6, control->height() / 2)));
 }
 
-class Form3Test : public ConfigHome {
+class NewVersionDialog : public ConfigHome {
 protected:
     void SetUp() override {
         ConfigHome::SetUp();
@@ -102,7 +102,7 @@ const QString kNews = QStringLiteral("Wersja 1.4.0\r\nSzybsza konwersja.\r\n");
 
 } // namespace
 
-TEST_F(Form3Test, LayoutOfTheDialog) {
+TEST_F(NewVersionDialog, LayoutOfTheDialog) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Nowa wersja trelomata"));
     EXPECT_EQ(form.size(), QSize(401, 424));
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -124,7 +124,7 @@ TEST_F(Form3Test, LayoutOfTheDialog) {
     EXPECT_EQ(form.GlyphButton1->geometry(), QRect(272, 376, 71, 25));
 }
 
-TEST_F(Form3Test, TheRunningVersionAndTheSkippedOneShowNothing) {
+TEST_F(NewVersionDialog, TheRunningVersionAndTheSkippedOneShowNothing) {
     form.PokazNowaWersje({QStringLiteral("Wersja 1.3.2\r\nBez zmian.\r\n"), {}});
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.Memo1->toPlainText(), QStringLiteral("Wersja 1.3.2\nBez zmian.\n"));
@@ -132,7 +132,7 @@ TEST_F(Form3Test, TheRunningVersionAndTheSkippedOneShowNothing) {
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST_F(Form3Test, WhatTheButtonsStore) {
+TEST_F(NewVersionDialog, WhatTheButtonsStore) {
     struct Case {
         const char* name;
         bool tick;
@@ -174,7 +174,7 @@ TEST_F(Form3Test, WhatTheButtonsStore) {
     }
 }
 
-TEST_F(Form3Test, AWrappedFirstLineIsStoredAsTheMemoShowsIt) {
+TEST_F(NewVersionDialog, AWrappedFirstLineIsStoredAsTheMemoShowsIt) {
     const QString longLine = QStringLiteral(
         "Wersja 2.0.0 przynosi nowe okno, szybsze wczytywanie napisów i wiele innych poprawek");
     storeState();
@@ -211,7 +211,7 @@ TEST_F(Form3Test, AWrappedFirstLineIsStoredAsTheMemoShowsIt) {
     EXPECT_FALSE(next.isVisible());
 }
 
-TEST_F(Form3Test, AStoreThatCannotBeWrittenIsReportedAndTheDialogStaysOpen) {
+TEST_F(NewVersionDialog, AStoreThatCannotBeWrittenIsReportedAndTheDialogStaysOpen) {
     storeState();
     // A lock that cannot be taken: every write fails.
     const std::filesystem::path lock = file().string() + ".lock";
@@ -235,7 +235,7 @@ TEST_F(Form3Test, AStoreThatCannotBeWrittenIsReportedAndTheDialogStaysOpen) {
     EXPECT_TRUE(openAfterError);
 }
 
-TEST_F(Form3Test, TheMainWindowTakesNoInputWhileTheDialogIsOpen) {
+TEST_F(NewVersionDialog, TheMainWindowTakesNoInputWhileTheDialogIsOpen) {
     Tform1 form1;
     form1.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form1));
@@ -253,7 +253,7 @@ TEST_F(Form3Test, TheMainWindowTakesNoInputWhileTheDialogIsOpen) {
 }
 
 // The whole check: the worker fetches from a real server and the dialog shows what came.
-TEST_F(Form3Test, AnAnnouncementWithMarkupIsShownAsItsCharacters) {
+TEST_F(NewVersionDialog, AnAnnouncementWithMarkupIsShownAsItsCharacters) {
     const QByteArray body = "Wersja 9.9 <img src=\"http://127.0.0.1:1/x.png\"><b>x</b>\r\n"
                             "<a href=\"http://127.0.0.1:1/\">link</a> &amp;\r\n";
     HttpServer server(HttpServer::Behaviour::Answer, body);
