@@ -3,7 +3,7 @@
 function(trelomat_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main trelomat_flags)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main trelomat_warnings)
     target_compile_definitions(${name}
                                PRIVATE TRELOMAT_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
