@@ -1,10 +1,10 @@
-#include "settings/config_home.h"
 #include "settings/stan_aktualizacji.h"
+#include "support/config_home.h"
+#include "support/http_server.h"
 #include "ui/GlyphButton.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
 #include "update/decyzja.h"
-#include "update/http_server.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 using namespace trelomat;
+using testing_support::ConfigHome;
 using namespace std::chrono_literals;
 
 // Records the addresses the program asks the desktop to open.

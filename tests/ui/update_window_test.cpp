@@ -1,9 +1,9 @@
 // The real window program under a real X server (Xvfb) with a window manager (openbox), its
 // update check pointed at a server of the test on 127.0.0.1.
 #include "settings/stan_aktualizacji.h"
+#include "support/http_server.h"
 #include "support/temp_dir.h"
 #include "update/decyzja.h"
-#include "update/http_server.h"
 #include "update/qt_app.h"
 
 #include <QDate>

@@ -1,4 +1,5 @@
 #include "modal_watcher.h"
+#include "support/config_home.h"
 #include "ui/GlyphButton.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -6,7 +7,6 @@
 #include "ui/colours.h"
 #include "ui/links.h"
 #include "url_recorder.h"
-#include "window_home.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,14 +19,15 @@
 #include <memory>
 
 using namespace trelomat;
+using testing_support::ConfigHome;
 
 namespace {
 
 // The window as the program start shows it, with its two dialogs.
-class WindowBehaviour : public WindowHome {
+class WindowBehaviour : public ConfigHome {
 protected:
     void SetUp() override {
-        WindowHome::SetUp();
+        ConfigHome::SetUp();
         form = std::make_unique<Tform1>();
         form->FormCreate();
         Form2 = new TForm2(form.get());
@@ -38,7 +39,7 @@ protected:
         form.reset();
         Form2 = nullptr;
         Form5 = nullptr;
-        WindowHome::TearDown();
+        ConfigHome::TearDown();
     }
 
     QPoint screenSize() const {
@@ -171,7 +172,7 @@ TEST_F(WindowBehaviour, CtrlSSavesAndConfirmsOtherKeysDoNot) {
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->kopia->setChecked(true);
-    const std::string before = settings();
+    const std::string before = content();
     for (const auto modifiers :
          {Qt::ControlModifier | Qt::ShiftModifier, Qt::ControlModifier | Qt::AltModifier,
           Qt::KeyboardModifiers(Qt::NoModifier)}) {
@@ -179,7 +180,7 @@ TEST_F(WindowBehaviour, CtrlSSavesAndConfirmsOtherKeysDoNot) {
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_S, modifiers);
         QTest::qWait(5);
         EXPECT_FALSE(watcher.shown);
-        EXPECT_EQ(settings(), before);
+        EXPECT_EQ(content(), before);
     }
 
     ModalWatcher watcher;
@@ -187,7 +188,7 @@ TEST_F(WindowBehaviour, CtrlSSavesAndConfirmsOtherKeysDoNot) {
     EXPECT_TRUE(watcher.shown);
     EXPECT_EQ(watcher.name, QStringLiteral("Form5"));
     EXPECT_EQ(watcher.frame.topLeft(), centredOnForm(watcher.frame));
-    EXPECT_NE(settings().find("kopia=dword:1\n"), std::string::npos);
+    EXPECT_NE(content().find("kopia=dword:1\n"), std::string::npos);
 }
 
 TEST_F(WindowBehaviour, SavedOptionsComeBackAndLaterChangesDoNot) {
