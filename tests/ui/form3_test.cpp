@@ -1,6 +1,7 @@
 #include "settings/stan_aktualizacji.h"
 #include "support/config_home.h"
 #include "support/http_server.h"
+#include "support/qt_app.h"
 #include "ui/GlyphButton.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -57,17 +57,6 @@ void whenShown(QDialog& dialog, std::function<void()> act) {
             dialog.close();
     });
     timer->start(5);
-}
-
-bool waitUntil(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.hasExpired(30000))
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
 }
 
 void clickAt(QWidget& window, QPoint point) {

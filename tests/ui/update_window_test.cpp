@@ -2,9 +2,9 @@
 // at a server of the test on 127.0.0.1. CTest runs it under tests/support/x11_session.sh.
 #include "settings/stan_aktualizacji.h"
 #include "support/http_server.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "update/decyzja.h"
-#include "update/qt_app.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "qt_app.h"
 #include "settings/stan_aktualizacji.h"
 #include "support/config_home.h"
 #include "support/http_server.h"
+#include "support/qt_app.h"
 #include "update/decyzja.h"
 #include "update/pomijanie.h"
 #include "update/wersja.h"
