@@ -21,9 +21,7 @@ export XDG_CONFIG_HOME="$work/config" HOME="$work/home" TRELOMAT_UPDATE_URL="htt
 mkdir -p "$XDG_CONFIG_HOME" "$HOME"
 
 caption="Trelomat Zorozoz ver. 1.3   powered by: Velbarn :)"
-# Its own settings and home directory, never the user's.
-mkdir -p "$work/home"
-XDG_CONFIG_HOME="$work/config" HOME="$work/home" "$program" >"$work/out" 2>&1 &
+"$program" >"$work/out" 2>&1 &
 app=$!
 pids+=("$app")
 window=$(timeout 20 xdotool search --sync --onlyvisible --name "Trelomat Zorozoz ver" | head -1)
