@@ -2,8 +2,12 @@
 # Sourced by test.sh and run.sh.
 
 TRELOMAT_PACKAGES=(
-    cmake g++ libgtest-dev libbenchmark-dev clang-format
+    # the build, the tests and the format check
+    cmake g++ libgtest-dev clang-format
+    # the window program and the font its layout is measured with
     qt6-base-dev libjpeg-dev fonts-liberation
+    # the window tests: an X server, a window manager and xdotool (tests/support/x11_session.sh);
+    # xwd and python3 take and read the end-to-end test's screenshot and serve its update
     xvfb openbox xdotool x11-apps python3
 )
 

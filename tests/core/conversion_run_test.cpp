@@ -1,5 +1,6 @@
 #include "core/conversion_run.h"
 #include "core/error_text.h"
+#include "support/failing_file_system.h"
 #include "support/temp_dir.h"
 
 #include <cerrno>
@@ -7,16 +8,15 @@
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <map>
-#include <mutex>
 #include <numeric>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace trelomat;
+using testing_support::Call;
+using testing_support::FailingFileSystem;
 using testing_support::readBytes;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
@@ -196,73 +196,9 @@ TEST(Konwersja, DirectoriesAndDevicesAreRefused) {
 
 namespace {
 
-// Fails the n-th call (from 0) of one kind of operation with a chosen errno; the other calls
-// and the other kinds go through to the real file system.
-class FaultyFileSystem final : public FileSystem {
-public:
-    std::string failing;
-    int failAt = -1;
-    int error = EIO;
-    std::map<std::string, int> calls;
-
-    int open(const char* path, int flags, mode_t mode) override {
-        return fails("open") ? -1 : FileSystem::open(path, flags, mode);
-    }
-    ssize_t read(int fd, void* buffer, size_t size) override {
-        return fails("read") ? -1 : FileSystem::read(fd, buffer, size);
-    }
-    ssize_t write(int fd, const void* buffer, size_t size) override {
-        const bool failsHere = count("write") == failAt;
-        if (failsHere && failing == "short write")
-            return 0;
-        if (failsHere && failing == "write") {
-            errno = error;
-            return -1;
-        }
-        return FileSystem::write(fd, buffer, size);
-    }
-    int close(int fd) override {
-        const int result = FileSystem::close(fd);
-        return fails("close") ? -1 : result;
-    }
-    int fstat(int fd, struct stat* info) override {
-        return fails("fstat") ? -1 : FileSystem::fstat(fd, info);
-    }
-    int lstat(const char* path, struct stat* info) override {
-        return fails("lstat") ? -1 : FileSystem::lstat(path, info);
-    }
-    int access(const char* path, int mode) override {
-        return fails("access") ? -1 : FileSystem::access(path, mode);
-    }
-    int fchmod(int fd, mode_t mode) override {
-        return fails("fchmod") ? -1 : FileSystem::fchmod(fd, mode);
-    }
-    int syncfs(int fd) override { return fails("syncfs") ? -1 : FileSystem::syncfs(fd); }
-    int rename(const char* from, const char* to) override {
-        return fails("rename") ? -1 : FileSystem::rename(from, to);
-    }
-    int unlink(const char* path) override {
-        return fails("unlink") ? -1 : FileSystem::unlink(path);
-    }
-
-private:
-    // The run calls from several threads.
-    int count(const char* kind) {
-        std::lock_guard lock(mutex_);
-        return calls[kind]++;
-    }
-    bool fails(const char* kind) {
-        if (count(kind) != failAt || failing != kind)
-            return false;
-        errno = error;
-        return true;
-    }
-    std::mutex mutex_;
-};
-
 struct Fault {
-    std::string kind;
-    int error;
+    Call call;
+    int error; // 0 for a write: a short write
     std::string message;
 };
 
@@ -279,20 +215,20 @@ std::string manyLines(int count) {
 // or complete new content, files before the failure are done, and no temporary file is left.
 TEST(Konwersja, AnyFailingCallLosesNothing) {
     const std::vector<Fault> faults = {
-        {"open", EMFILE, "Too many open files"},
-        {"open", ENOSPC, "Disk full"},
-        {"read", EIO, "I/O error 5"},
-        {"write", ENOSPC, "Disk full"},
-        {"write", EDQUOT, "Disk full"},
-        {"short write", 0, "Disk full"},
-        {"close", EIO, "I/O error 5"},
-        {"fstat", EIO, "I/O error 5"},
-        {"lstat", ENOENT, "File not found"},
-        {"access", EACCES, "File access denied"},
-        {"access", EROFS, "File access denied"},
-        {"fchmod", EPERM, "File access denied"},
-        {"syncfs", EIO, "I/O error 5"},
-        {"rename", EXDEV, "I/O error 18"},
+        {Call::open, EMFILE, "Too many open files"},
+        {Call::open, ENOSPC, "Disk full"},
+        {Call::read, EIO, "I/O error 5"},
+        {Call::write, ENOSPC, "Disk full"},
+        {Call::write, EDQUOT, "Disk full"},
+        {Call::write, 0, "Disk full"},
+        {Call::close, EIO, "I/O error 5"},
+        {Call::fstat, EIO, "I/O error 5"},
+        {Call::lstat, ENOENT, "File not found"},
+        {Call::access, EACCES, "File access denied"},
+        {Call::access, EROFS, "File access denied"},
+        {Call::fchmod, EPERM, "File access denied"},
+        {Call::syncfs, EIO, "I/O error 5"},
+        {Call::rename, EXDEV, "I/O error 18"},
     };
     // Long enough to need several reads and writes per file.
     const std::string oldContent = manyLines(6000);
@@ -304,7 +240,7 @@ TEST(Konwersja, AnyFailingCallLosesNothing) {
     for (const bool backups : {false, true}) {
         OpcjeKonwersji options = toMicroDvd();
         options.kopia = backups;
-        const auto run = [&](FaultyFileSystem& faulty, TempDir& dir) {
+        const auto run = [&](FailingFileSystem& faulty, TempDir& dir) {
             std::vector<ZadanieKonwersji> jobs;
             for (const char* name : {"a.txt", "b.txt", "c.txt"})
                 jobs.push_back({dir.write(name, oldContent).string(), "/MPL2/", 0});
@@ -316,23 +252,22 @@ TEST(Konwersja, AnyFailingCallLosesNothing) {
             }
             return std::make_pair(jobs, message);
         };
-        FaultyFileSystem counting;
+        FailingFileSystem counting;
         {
             TempDir dir;
             run(counting, dir);
         }
         for (const auto& fault : faults) {
-            const std::string kind = fault.kind == "short write" ? "write" : fault.kind;
-            ASSERT_GT(counting.calls[kind], 0) << kind;
-            for (int at = 0; at < counting.calls[kind]; ++at) {
+            const std::string kind(callName(fault.call));
+            ASSERT_GT(counting.calls(fault.call), 0) << kind;
+            for (int at = 0; at < counting.calls(fault.call); ++at) {
                 TempDir dir;
-                FaultyFileSystem faulty;
-                faulty.failing = fault.kind;
-                faulty.failAt = at;
-                faulty.error = fault.error;
+                FailingFileSystem faulty;
+                faulty.failAt(fault.call, at, fault.error);
                 const auto [jobs, message] = run(faulty, dir);
-                const std::string where =
-                    fault.kind + " #" + std::to_string(at) + (backups ? " with backups" : "");
+                const std::string where = kind + " #" + std::to_string(at) + " errno " +
+                                          std::to_string(fault.error) +
+                                          (backups ? " with backups" : "");
                 // A failed close of a file only read, after its content is safe, is no loss.
                 if (!message.empty()) {
                     EXPECT_EQ(message, fault.message) << where;
@@ -367,17 +302,9 @@ TEST(Konwersja, AFailedDeleteAfterAFailureStillLeavesTheFileWhole) {
     TempDir dir;
     const std::string content = manyLines(100);
     const auto path = dir.write("a.txt", content);
-    class NoSpaceNoDelete final : public FileSystem {
-    public:
-        ssize_t write(int, const void*, size_t) override {
-            errno = ENOSPC;
-            return -1;
-        }
-        int unlink(const char*) override {
-            errno = EIO;
-            return -1;
-        }
-    } faulty;
+    FailingFileSystem faulty;
+    faulty.failFrom(Call::write, 0, ENOSPC);
+    faulty.failFrom(Call::unlink, 0, EIO);
     OpcjeKonwersji options;
     options.kopia = true;
     EXPECT_THROW(
@@ -421,18 +348,6 @@ TEST(Konwersja, AFullDiskLeavesTheFileWhole) {
 // before it done, the ones after it as they were, with no temporary left of those rewritten
 // while the failing file was read.
 TEST(Konwersja, AFailureWhileLaterFilesAreRewrittenSplitsTheRunAtItsJob) {
-    class SlowFailure final : public FileSystem {
-    public:
-        std::string failing;
-        int open(const char* path, int flags, mode_t mode) override {
-            if (path != failing)
-                return FileSystem::open(path, flags, mode);
-            // Long enough for the other worker to rewrite several of the files after it.
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            errno = EIO;
-            return -1;
-        }
-    } faulty;
     const std::string oldContent = manyLines(200);
     for (const bool goOn : {false, true}) {
         TempDir dir;
@@ -440,7 +355,9 @@ TEST(Konwersja, AFailureWhileLaterFilesAreRewrittenSplitsTheRunAtItsJob) {
         for (int i = 0; i < 12; ++i)
             jobs.push_back(
                 {dir.write(std::to_string(i) + ".txt", oldContent).string(), "/MPL2/", 0});
-        faulty.failing = jobs[4].sciezka;
+        // Slow enough for the other worker to rewrite several of the files after it.
+        FailingFileSystem faulty;
+        faulty.failOn(Call::open, jobs[4].sciezka, EIO, std::chrono::milliseconds(50));
         std::vector<size_t> failures, progress;
         konwertujPliki(jobs, toMicroDvd(),
                        {.blad =

@@ -1,5 +1,6 @@
 #include "core/errors.h"
 #include "core/line_io.h"
+#include "support/failing_file_system.h"
 #include "support/temp_dir.h"
 
 #include <fcntl.h>
@@ -77,33 +78,14 @@ TEST(LineWriter, EndsEveryLineWithCrLf) {
     EXPECT_EQ(testing_support::readBytes(path), "abc\r\n\r\na longer line than the buffer\r\n");
 }
 
-namespace {
-
-// A file system whose writes store at most `limit` bytes in all, then report a full disk.
-class FillingFileSystem final : public FileSystem {
-public:
-    explicit FillingFileSystem(size_t limit) : left_(limit) {}
-    ssize_t write(int fd, const void* buffer, size_t size) override {
-        if (left_ == 0) {
-            errno = ENOSPC;
-            return -1;
-        }
-        const size_t n = std::min(size, left_);
-        left_ -= n;
-        return FileSystem::write(fd, buffer, n);
-    }
-
-private:
-    size_t left_;
-};
-
-} // namespace
-
 TEST(LineWriter, AShortWriteIsDiskFull) {
     TempDir dir;
     const auto path = dir.path() / "out.txt";
     FileHandle file(FileSystem::real(), ::open(path.c_str(), O_WRONLY | O_CREAT, 0644));
-    FillingFileSystem fs(5);
+    // The disk takes five bytes, then is full.
+    testing_support::FailingFileSystem fs;
+    fs.limitWrites(5);
+    fs.failFrom(testing_support::Call::write, 1, ENOSPC);
     LineWriter writer(fs, file.get());
     writer.writeLine("0123456789");
     try {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Drives the real trelomat window under Xvfb as a person would, then checks the files on disk,
-# the backups, the settings file, key pixels of a screenshot and a clean exit.
-# usage: e2e_test.sh TRELOMAT_BINARY     (exit 77 = skipped: no X server could start)
+# Drives the real trelomat window on the X server of tests/support/x11_session.sh as a person
+# would, then checks the files on disk, the backups, the settings file, key pixels of a
+# screenshot and a clean exit.
+# usage: x11_session.sh e2e_test.sh TRELOMAT_BINARY
 set -uo pipefail
 
 binary=$1
@@ -25,24 +26,9 @@ expect_file() { # expect_file PATH EXPECTED-BYTES (printf format)
     [ "$(od -An -c <"$1")" = "$expected" ] || fail "$1 holds $(od -An -c <"$1"), expected $expected"
 }
 
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed, no X server can start" >&2; exit 77; }
-for tool in openbox xdotool xwd python3; do
+for tool in xwd python3; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (./test.sh installs it)"
 done
-
-# --- the X server and a window manager ---
-# The server picks a free display number and writes it to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "SKIP: Xvfb could not start" >&2; exit 77; }
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "SKIP: Xvfb could not start" >&2; exit 77; }
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 0.5
 
 # --- a home, settings, and an update server announcing another version ---
 export HOME=$work/home XDG_CONFIG_HOME=$work/config

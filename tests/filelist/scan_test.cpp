@@ -1,5 +1,6 @@
 #include "filelist/scan.h"
 #include "support/avi_file.h"
+#include "support/failing_file_system.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
@@ -110,16 +111,8 @@ TEST(Drzewo, ADirectoryThatCannotBeListedContributesNothing) {
     EXPECT_TRUE(walk(dir.path() / "missing", true).empty());
 
     // Every listing of "shut" fails, as for a drive that is not ready.
-    class FailingList final : public FileSystem {
-    public:
-        int listDirectory(const char* path, std::vector<DirectoryEntry>& entries) override {
-            if (std::string(path).find("shut") != std::string::npos) {
-                errno = EACCES;
-                return -1;
-            }
-            return FileSystem::listDirectory(path, entries);
-        }
-    } failing;
+    testing_support::FailingFileSystem failing;
+    failing.failOn(testing_support::Call::listDirectory, (dir.path() / "shut").string(), EACCES);
     std::vector<plik> pliki;
     drzewo(dir.path().string(), true, pliki, failing);
     EXPECT_EQ(relativePaths(pliki, dir.path()), (std::vector<std::string>{"open/o.txt"}));

@@ -1,5 +1,6 @@
 #include "media/avi_probe.h"
 #include "support/avi_file.h"
+#include "support/failing_file_system.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
@@ -8,6 +9,8 @@
 
 using namespace trelomat;
 using testing_support::aviBytes;
+using testing_support::Call;
+using testing_support::FailingFileSystem;
 using testing_support::TempDir;
 
 namespace {
@@ -16,26 +19,6 @@ struct HeaderCase {
     std::string bytes;
     Fps fps;
     std::int32_t seconds, width, height;
-};
-
-// Counts the bytes read and fails every write, so the probe is seen to read 16 bytes only.
-class CountingFileSystem final : public FileSystem {
-public:
-    ssize_t read(int fd, void* buffer, size_t size) override {
-        const ssize_t n = FileSystem::read(fd, buffer, size);
-        bytesRead += n > 0 ? static_cast<size_t>(n) : 0;
-        return n;
-    }
-    ssize_t pread(int fd, void* buffer, size_t size, off_t offset) override {
-        const ssize_t n = FileSystem::pread(fd, buffer, size, offset);
-        bytesRead += n > 0 ? static_cast<size_t>(n) : 0;
-        return n;
-    }
-    ssize_t write(int, const void*, size_t) override {
-        ADD_FAILURE() << "the probe wrote";
-        return -1;
-    }
-    size_t bytesRead = 0;
 };
 
 } // namespace
@@ -62,13 +45,16 @@ TEST(PobierzDaneAVI, ReadsTheMainHeader) {
     TempDir dir;
     for (const auto& c : cases) {
         dir.write("Film.avi", c.bytes);
-        CountingFileSystem fs;
+        // Counts the bytes read, so the probe is seen to read 16 bytes only, and writes nothing.
+        FailingFileSystem fs;
+        fs.failFrom(Call::write, 0, EIO);
         const DaneAVI data = PobierzDaneAVI((dir.path() / "Film.txt").string(), fs);
         EXPECT_EQ(data.fps, c.fps) << c.seconds;
         EXPECT_EQ(data.czasTrwania, c.seconds);
         EXPECT_EQ(data.szerokosc, c.width);
         EXPECT_EQ(data.wysokosc, c.height);
-        EXPECT_LE(fs.bytesRead, 16u);
+        EXPECT_LE(fs.bytesRead(), 16u);
+        EXPECT_EQ(fs.calls(Call::write), 0) << "the probe wrote";
     }
 }
 

@@ -1,10 +1,11 @@
-#include "config_home.h"
 #include "settings/errors.h"
 #include "settings/stan_aktualizacji.h"
+#include "support/config_home.h"
 
 #include <gtest/gtest.h>
 
 using namespace trelomat;
+using testing_support::ConfigHome;
 
 using StanAktualizacjiTest = ConfigHome;
 

@@ -1,6 +1,7 @@
-#include "config_home.h"
 #include "settings/errors.h"
 #include "settings/store.h"
+#include "support/config_home.h"
+#include "support/failing_file_system.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 using namespace trelomat;
+using testing_support::ConfigHome;
 using testing_support::readBytes;
 
 namespace {
@@ -26,25 +28,10 @@ std::string messageOf(const std::function<void()>& action) {
     return "no error";
 }
 
-// Lets the first `allowed` writes through, then fails every write as a full disk would.
-class DiskFullAfter final : public FileSystem {
-public:
-    explicit DiskFullAfter(int allowed) : allowed_(allowed) {}
-    ssize_t write(int fd, const void* buffer, size_t size) override {
-        if (allowed_-- > 0)
-            return FileSystem::write(fd, buffer, size < 5 ? size : 5);
-        errno = ENOSPC;
-        return -1;
-    }
-
-private:
-    int allowed_;
-};
-
 } // namespace
 
 TEST_F(StoreTest, LivesUnderXdgConfigHomeOrHomeConfig) {
-    EXPECT_EQ(SettingsStore::defaultFile(), home_.path() / "Trelomat" / "Trelomat.ini");
+    EXPECT_EQ(SettingsStore::defaultFile(), config_.path() / "Trelomat" / "Trelomat.ini");
     ::setenv("XDG_CONFIG_HOME", "relative/dir", 1);
     const std::string home = std::getenv("HOME");
     EXPECT_EQ(SettingsStore::defaultFile(),
@@ -152,7 +139,10 @@ TEST_F(StoreTest, ModesDecideWhetherAGroupIsCreated) {
 TEST_F(StoreTest, AFailedWriteNamesTheFirstValueAndKeepsTheOldFile) {
     writeFile("kolory=dword:0\n");
     const std::string before = content();
-    DiskFullAfter full(2);
+    // Two short writes go through, then the disk is full.
+    testing_support::FailingFileSystem full;
+    full.limitWrites(5);
+    full.failFrom(testing_support::Call::write, 2, ENOSPC);
     SettingsStore store(file(), full);
     EXPECT_EQ(messageOf([&] {
                   store.write(kMainGroup, {{"kolory", std::int32_t{1}}, {"kroj", std::int32_t{1}}},
@@ -169,7 +159,7 @@ TEST_F(StoreTest, AFailedWriteNamesTheFirstValueAndKeepsTheOldFile) {
 
 TEST_F(StoreTest, AnUnwritablePlaceFailsWithTheMessage) {
     // A regular file where the settings directory belongs cannot be written through, even as root.
-    home_.write("Trelomat", "");
+    config_.write("Trelomat", "");
     SettingsStore store(file());
     EXPECT_EQ(messageOf([&] {
                   store.write(kMainGroup, {{"kolory", std::int32_t{1}}}, WriteMode::CreateGroup);
@@ -179,7 +169,7 @@ TEST_F(StoreTest, AnUnwritablePlaceFailsWithTheMessage) {
 }
 
 TEST_F(StoreTest, ALinkedSettingsFileStaysALink) {
-    const auto real = home_.write("dotfiles/Trelomat.ini", "kolory=dword:0\n");
+    const auto real = config_.write("dotfiles/Trelomat.ini", "kolory=dword:0\n");
     std::filesystem::create_directories(file().parent_path());
     std::filesystem::create_symlink(real, file());
     SettingsStore(file()).write(kMainGroup, {{"kolory", std::int32_t{1}}}, WriteMode::CreateGroup);

@@ -1,10 +1,11 @@
-#include "config_home.h"
 #include "settings/errors.h"
 #include "settings/ustawienia.h"
+#include "support/config_home.h"
 
 #include <gtest/gtest.h>
 
 using namespace trelomat;
+using testing_support::ConfigHome;
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST_F(UstawieniaTest, SavingKeepsTheUpdateGroup) {
 }
 
 TEST_F(UstawieniaTest, AFirstStartThatCannotSaveReportsIt) {
-    home_.write("Trelomat", "not a directory");
+    config_.write("Trelomat", "not a directory");
     Ustawienia u = startowe();
     EXPECT_EQ(loadError(u), "Failed to set data for 'kolory'");
     EXPECT_TRUE(u == startowe());

@@ -1,6 +1,6 @@
+#include "support/config_home.h"
 #include "ui/main_window.h"
 #include "ui/uri_list.h"
-#include "window_home.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -15,6 +15,7 @@
 #include <vector>
 
 using namespace trelomat;
+using testing_support::ConfigHome;
 
 TEST(DroppedFiles, TheFirstLocalFileOfTheUriListIsTakenByteForByte) {
     const std::string host = QSysInfo::machineHostName().toStdString();
@@ -54,7 +55,7 @@ TEST(DroppedFiles, OnlyTextFilesInAnyLetterCase) {
 
 namespace {
 
-class DropTarget : public WindowHome {};
+class DropTarget : public ConfigHome {};
 
 // Whether the file list takes a drag carrying `format`.
 bool takesDrag(Tform1& form, const QString& format) {

@@ -1,10 +1,10 @@
 #include "modal_watcher.h"
+#include "support/config_home.h"
 #include "ui/colours.h"
 #include "ui/glyph_button.h"
 #include "ui/links.h"
 #include "ui/main_window.h"
 #include "url_recorder.h"
-#include "window_home.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,14 +17,15 @@
 #include <memory>
 
 using namespace trelomat;
+using testing_support::ConfigHome;
 
 namespace {
 
 // The window as the program start shows it, with its two dialogs.
-class WindowBehaviour : public WindowHome {
+class WindowBehaviour : public ConfigHome {
 protected:
     void SetUp() override {
-        WindowHome::SetUp();
+        ConfigHome::SetUp();
         form = std::make_unique<Tform1>();
         form->FormCreate();
         form->show();
@@ -32,7 +33,7 @@ protected:
     }
     void TearDown() override {
         form.reset();
-        WindowHome::TearDown();
+        ConfigHome::TearDown();
     }
 
     QPoint screenSize() const {
@@ -165,7 +166,7 @@ TEST_F(WindowBehaviour, CtrlSSavesAndConfirmsOtherKeysDoNot) {
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->kopia->setChecked(true);
-    const std::string before = settings();
+    const std::string before = content();
     for (const auto modifiers :
          {Qt::ControlModifier | Qt::ShiftModifier, Qt::ControlModifier | Qt::AltModifier,
           Qt::KeyboardModifiers(Qt::NoModifier)}) {
@@ -173,7 +174,7 @@ TEST_F(WindowBehaviour, CtrlSSavesAndConfirmsOtherKeysDoNot) {
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_S, modifiers);
         QTest::qWait(5);
         EXPECT_FALSE(watcher.shown);
-        EXPECT_EQ(settings(), before);
+        EXPECT_EQ(content(), before);
     }
 
     ModalWatcher watcher;
@@ -181,7 +182,7 @@ TEST_F(WindowBehaviour, CtrlSSavesAndConfirmsOtherKeysDoNot) {
     EXPECT_TRUE(watcher.shown);
     EXPECT_EQ(watcher.name, QStringLiteral("Form5"));
     EXPECT_EQ(watcher.frame.topLeft(), centredOnForm(watcher.frame));
-    EXPECT_NE(settings().find("kopia=dword:1\n"), std::string::npos);
+    EXPECT_NE(content().find("kopia=dword:1\n"), std::string::npos);
 }
 
 TEST_F(WindowBehaviour, SavedOptionsComeBackAndLaterChangesDoNot) {

@@ -1,16 +1,16 @@
-#include "settings/config_home.h"
 #include "settings/stan_aktualizacji.h"
+#include "support/config_home.h"
+#include "support/http_server.h"
+#include "support/qt_app.h"
 #include "ui/glyph_button.h"
 #include "ui/main_window.h"
 #include "ui/new_version_dialog.h"
 #include "update/decyzja.h"
-#include "update/http_server.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 using namespace trelomat;
+using testing_support::ConfigHome;
 using namespace std::chrono_literals;
 
 // Records the addresses the program asks the desktop to open.
@@ -56,17 +57,6 @@ void whenShown(QDialog& dialog, std::function<void()> act) {
             dialog.close();
     });
     timer->start(5);
-}
-
-bool waitUntil(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.hasExpired(30000))
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
 }
 
 void clickAt(QWidget& window, QPoint point) {

@@ -1,10 +1,10 @@
 #include "modal_watcher.h"
 #include "settings/store.h"
-#include "ui/application.h"
+#include "support/config_home.h"
 #include "ui/glyph_button.h"
 #include "ui/main_window.h"
 #include "ui/saved_dialog.h"
-#include "window_home.h"
+#include "ui/application.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +17,7 @@
 #include <vector>
 
 using namespace trelomat;
+using testing_support::ConfigHome;
 
 namespace {
 
@@ -31,11 +32,11 @@ std::string stored(const std::string& values, const std::string& sciezka) {
 constexpr const char* kOptions = "kolory=dword:0\nkroj=dword:0\nzamiana=dword:0\nslesz=dword:1\n"
                                  "interpunkcja=dword:0\nformat=dword:1\nkopia=dword:1\n";
 
-class StartUp : public WindowHome {
+class StartUp : public ConfigHome {
 protected:
     void TearDown() override {
         form.reset();
-        WindowHome::TearDown();
+        ConfigHome::TearDown();
     }
 
     // Creates the window and runs its creation handler as the program start does; returns the
@@ -75,7 +76,7 @@ TEST_F(StartUp, FirstStartStoresWhatTheWindowShowsAndReadsItBack) {
     EXPECT_EQ(form->size(), QSize(496, 592));
     EXPECT_EQ(form->shownDirectory(), home());
     EXPECT_EQ(std::filesystem::current_path(), home());
-    EXPECT_EQ(settings(),
+    EXPECT_EQ(content(),
               stored("kolory=dword:1\nkroj=dword:1\nzamiana=dword:1\nslesz=dword:0\n"
                      "interpunkcja=dword:1\nformat=dword:0\nkopia=dword:0\n"
                      "fps=dword:2\ntyp=dword:0\nwysokosc=dword:592\n"
@@ -87,9 +88,9 @@ TEST_F(StartUp, FirstStartStoresWhatTheWindowShowsAndReadsItBack) {
     EXPECT_TRUE(dropTargetInPlace());
 
     // The next start finds the same and stores nothing.
-    const std::string first = settings();
+    const std::string first = content();
     EXPECT_EQ(start(), QString());
-    EXPECT_EQ(settings(), first);
+    EXPECT_EQ(content(), first);
     EXPECT_EQ(form->pos(), QPoint(left, top));
 }
 
@@ -98,10 +99,10 @@ TEST_F(StartUp, StoredValuesAreAppliedAsTheyAre) {
     std::filesystem::create_directory(filmy);
     // "fps" 7 is outside the list; the height is above the screen's, the width not 496 and the
     // place off the screen.
-    writeSettings(stored(std::string(kOptions) +
-                             "fps=dword:7\ntyp=dword:1\nwysokosc=dword:5000\nszerokosc=dword:800\n"
-                             "top=dword:-30\nleft=dword:5000\n",
-                         filmy.string()));
+    writeFile(stored(std::string(kOptions) +
+                         "fps=dword:7\ntyp=dword:1\nwysokosc=dword:5000\nszerokosc=dword:800\n"
+                         "top=dword:-30\nleft=dword:5000\n",
+                     filmy.string()));
     EXPECT_EQ(start(), QString());
     EXPECT_EQ(ticks(), std::vector<bool>({false, false, false, true, false, true, true}));
     EXPECT_EQ(form->fps->currentIndex(), -1);
@@ -115,11 +116,11 @@ TEST_F(StartUp, StoredValuesAreAppliedAsTheyAre) {
     EXPECT_TRUE(form->fpsNapis->isVisibleTo(form.get()));
 
     // Stored as 0 again, they hide.
-    writeSettings(stored("kolory=dword:1\nkroj=dword:1\nzamiana=dword:1\nslesz=dword:0\n"
-                         "interpunkcja=dword:1\nformat=dword:0\nkopia=dword:0\nfps=dword:4\n"
-                         "typ=dword:0\nwysokosc=dword:100\nszerokosc=dword:496\ntop=dword:10\n"
-                         "left=dword:20\n",
-                         filmy.string()));
+    writeFile(stored("kolory=dword:1\nkroj=dword:1\nzamiana=dword:1\nslesz=dword:0\n"
+                     "interpunkcja=dword:1\nformat=dword:0\nkopia=dword:0\nfps=dword:4\n"
+                     "typ=dword:0\nwysokosc=dword:100\nszerokosc=dword:496\ntop=dword:10\n"
+                     "left=dword:20\n",
+                     filmy.string()));
     EXPECT_EQ(start(), QString());
     EXPECT_FALSE(form->fps->isVisibleTo(form.get()));
     EXPECT_FALSE(form->fpsNapis->isVisibleTo(form.get()));
@@ -133,7 +134,7 @@ TEST_F(StartUp, AGoneOrEmptyDirectoryLeavesTheHomeDirectory) {
                                 "szerokosc=dword:496\ntop=dword:0\nleft=dword:0\n";
     for (const std::string& written : {stored(options, (home() / "skasowany").string()),
                                        stored(options, ""), std::string(kHeader) + options}) {
-        writeSettings(written);
+        writeFile(written);
         EXPECT_EQ(start(), QString()) << written;
         EXPECT_EQ(form->shownDirectory(), home()) << written;
         EXPECT_EQ(std::filesystem::current_path(), home()) << written;
@@ -165,7 +166,7 @@ TEST_F(StartUp, ABadValueIsShownAndEndsTheStartUpKeepingWhatWasRead) {
          "Failed to get data for 'kolory'", kLayoutTicks},
     };
     for (const Case& c : cases) {
-        writeSettings(std::string(kHeader) + c.values);
+        writeFile(std::string(kHeader) + c.values);
         // The message ends in an apostrophe: no full stop is added.
         EXPECT_EQ(start(filmy), QString::fromUtf8(c.shown)) << c.values;
         EXPECT_EQ(ticks(), c.ticks) << c.values;

@@ -1,7 +1,6 @@
-#include "support/temp_dir.h"
+#include "support/config_home.h"
 #include "ui/application.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 // The widget tests share the window program's application object, error box included. The
@@ -10,8 +9,7 @@
 int main(int argc, char** argv) {
     const testing_support::TempDir config;
     const testing_support::TempDir home;
-    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
-    ::setenv("HOME", home.path().c_str(), 1);
+    const testing_support::HomeVariables variables(config.path(), home.path());
     trelomat::Application application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,17 +1,16 @@
-// The real window program under a real X server (Xvfb) with a window manager (openbox), its
-// update check pointed at a server of the test on 127.0.0.1.
+// The real window program under a real X server with a window manager, its update check pointed
+// at a server of the test on 127.0.0.1. CTest runs it under tests/support/x11_session.sh.
 #include "settings/stan_aktualizacji.h"
+#include "support/http_server.h"
+#include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "update/decyzja.h"
-#include "update/http_server.h"
-#include "update/qt_app.h"
 
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -24,52 +23,18 @@ namespace {
 const QString kMainWindow = QStringLiteral("Trelomat Zorozoz ver");
 const QString kDialog = QStringLiteral("^Nowa wersja trelomata$");
 
-// One X server and window manager for all the tests.
-class Display {
-public:
-    Display() {
-        for (const char* tool : {"Xvfb", "openbox", "xdotool"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                return;
-        xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-        if (!xvfb_.waitForReadyRead(10000))
-            return;
-        name_ = ":" + QString::fromLatin1(xvfb_.readAllStandardOutput().trimmed());
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", name_);
-        openbox_.setProcessEnvironment(environment);
-        openbox_.start("openbox", {"--sm-disable"});
-        openbox_.waitForStarted();
-        QProcess::execute("sleep", {"0.5"});
-    }
-    ~Display() {
-        for (QProcess* process : {&openbox_, &xvfb_}) {
-            process->kill();
-            process->waitForFinished();
-        }
-    }
-    Display(const Display&) = delete;
-    Display& operator=(const Display&) = delete;
-
-    const QString& name() const { return name_; }
-
-private:
-    QProcess xvfb_;
-    QProcess openbox_;
-    QString name_;
-};
-
-Display& display() {
-    static Display instance;
-    return instance;
+// The X server that x11_session.sh started for all the tests.
+const QString& display() {
+    static const QString name = qEnvironmentVariable("DISPLAY");
+    return name;
 }
 
 class UpdateWindowTest : public testing::Test {
 protected:
     void SetUp() override {
         testApp();
-        if (display().name().isEmpty())
-            GTEST_SKIP() << "Xvfb, openbox or xdotool is missing";
+        ASSERT_FALSE(display().isEmpty())
+            << "no X server: run it under tests/support/x11_session.sh";
         // The desktop's "open" goes to a stand-in that notes the address.
         QDir(work_.path()).mkpath("bin");
         const QString opener = QString::fromStdString((work_.path() / "bin/xdg-open").string());
@@ -106,7 +71,7 @@ protected:
     // Starts the program and waits for its main window.
     void start(const QString& base) {
         auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", display().name());
+        environment.insert("DISPLAY", display());
         environment.remove("QT_QPA_PLATFORM");
         environment.remove("WAYLAND_DISPLAY");
         for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
@@ -131,7 +96,7 @@ protected:
     static QString xdotool(const QStringList& arguments) {
         QProcess tool;
         auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", display().name());
+        environment.insert("DISPLAY", display());
         tool.setProcessEnvironment(environment);
         tool.start("xdotool", arguments);
         tool.waitForFinished();

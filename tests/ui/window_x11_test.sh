@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Starts the window program under a real X server (Xvfb) with a window manager (openbox), checks
-# its caption, client size and first-start settings file, saves with Ctrl+S and closes the
-# confirmation with Enter, closes the window through the window manager and expects status 0.
+# Starts the window program on the X server of tests/support/x11_session.sh, checks its caption,
+# client size and first-start settings file, saves with Ctrl+S and closes the confirmation with
+# Enter, closes the window through the window manager and expects status 0.
+# usage: x11_session.sh window_x11_test.sh TRELOMAT_BINARY
 set -euo pipefail
 program=$1
 work=$(mktemp -d)
@@ -15,25 +16,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 # The program's settings and its update check stay inside the test's own directory.
 export XDG_CONFIG_HOME="$work/config" HOME="$work/home" TRELOMAT_UPDATE_URL="http://127.0.0.1:9"
 mkdir -p "$XDG_CONFIG_HOME" "$HOME"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
 
 caption="Trelomat Zorozoz ver. 1.3   powered by: Velbarn :)"
-# Its own settings and home directory, never the user's.
-mkdir -p "$work/home"
-XDG_CONFIG_HOME="$work/config" HOME="$work/home" "$program" >"$work/out" 2>&1 &
+"$program" >"$work/out" 2>&1 &
 app=$!
 pids+=("$app")
 window=$(timeout 20 xdotool search --sync --onlyvisible --name "Trelomat Zorozoz ver" | head -1)

@@ -1,12 +1,13 @@
-#include "http_server.h"
-#include "qt_app.h"
-#include "settings/config_home.h"
 #include "settings/stan_aktualizacji.h"
+#include "support/config_home.h"
+#include "support/http_server.h"
+#include "support/qt_app.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace trelomat;
+using testing_support::ConfigHome;
 using Behaviour = HttpServer::Behaviour;
 
 namespace {

@@ -1,7 +1,7 @@
-#include "http_server.h"
-#include "qt_app.h"
-#include "settings/config_home.h"
 #include "settings/stan_aktualizacji.h"
+#include "support/config_home.h"
+#include "support/http_server.h"
+#include "support/qt_app.h"
 #include "update/decyzja.h"
 #include "update/pomijanie.h"
 #include "update/wersja.h"
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace trelomat;
+using testing_support::ConfigHome;
 using namespace std::chrono_literals;
 using Behaviour = HttpServer::Behaviour;
 
@@ -184,7 +185,7 @@ TEST_F(WersjaTest, ADamagedStateEndsTheCheckBeforeAnyRequest) {
 }
 
 TEST_F(WersjaTest, AnUnwritableStoreStillChecksEveryStart) {
-    home_.write("Trelomat", "not a directory");
+    config_.write("Trelomat", "not a directory");
     HttpServer server(Behaviour::Answer, "Wersja 1.4.0\r\n");
     EXPECT_EQ(check(server.base()).calls.size(), 1u);
     EXPECT_EQ(check(server.base()).calls.size(), 1u);
