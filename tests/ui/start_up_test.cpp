@@ -1,10 +1,10 @@
 #include "modal_watcher.h"
 #include "settings/store.h"
 #include "support/config_home.h"
+#include "ui/application.h"
 #include "ui/glyph_button.h"
 #include "ui/main_window.h"
 #include "ui/saved_dialog.h"
-#include "ui/application.h"
 
 #include <QCheckBox>
 #include <QComboBox>
