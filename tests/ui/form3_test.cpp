@@ -1,9 +1,9 @@
 #include "settings/config_home.h"
-#include "settings/stan_aktualizacji.h"
+#include "settings/update_state.h"
 #include "ui/GlyphButton.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
-#include "update/decyzja.h"
+#include "update/check_decision.h"
 #include "update/http_server.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -89,11 +89,11 @@ protected:
     // The state a check of an earlier day left behind.
     void storeState(const std::string& skipped = "") {
         SettingsStore store(file());
-        utworzStanAktualizacji(store);
-        zapiszDateAktualizacji(store, numerDnia(QDate::currentDate()) - 1);
-        zapiszPomijaj(store, skipped);
+        createUpdateState(store);
+        storeCheckDay(store, dayNumber(QDate::currentDate()) - 1);
+        storeSkippedLine(store, skipped);
     }
-    StanAktualizacji state() const { return *wczytajStanAktualizacji(SettingsStore(file())); }
+    UpdateState state() const { return *readUpdateState(SettingsStore(file())); }
 
     TForm3 form;
 };
@@ -266,8 +266,8 @@ TEST_F(Form3Test, AnAnnouncementWithMarkupIsShownAsItsCharacters) {
     });
     form.FormCreate({file(), QUrl(server.base() + "/soft/trelomat.txt"), 10s});
     ASSERT_TRUE(waitUntil([&] {
-        const auto stan = wczytajStanAktualizacji(SettingsStore(file()));
-        return stan && stan->aktualizacja == numerDnia(QDate::currentDate());
+        const auto stan = readUpdateState(SettingsStore(file()));
+        return stan && stan->aktualizacja == dayNumber(QDate::currentDate());
     })) << "the check never stored its date";
     EXPECT_EQ(shownText, QString::fromLatin1(body).replace("\r\n", "\n"));
     EXPECT_TRUE(firstLine.startsWith(QStringLiteral("Wersja 9.9 <img src=\"")))

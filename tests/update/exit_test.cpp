@@ -1,7 +1,7 @@
 #include "http_server.h"
 #include "qt_app.h"
 #include "settings/config_home.h"
-#include "settings/stan_aktualizacji.h"
+#include "settings/update_state.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ TEST_F(ExitTest, EndsWhileTheWorkerWaitsForAnAnswer) {
     ASSERT_TRUE(waitUntil([&] { return server.requests() == 1; }));
     EXPECT_FALSE(server.clientClosed());
     close();
-    EXPECT_EQ(wczytajStanAktualizacji(SettingsStore(file()))->aktualizacja, 0.0);
+    EXPECT_EQ(readUpdateState(SettingsStore(file()))->aktualizacja, 0.0);
 }
 
 TEST_F(ExitTest, EndsWhileTheWorkerWaitsForTheDialog) {

@@ -1,60 +1,60 @@
 #include "update/wersja.h"
 
 #include "settings/errors.h"
-#include "settings/stan_aktualizacji.h"
-#include "update/adres.h"
-#include "update/decyzja.h"
-#include "update/pobieranie.h"
+#include "settings/update_state.h"
+#include "update/announcement_fetch.h"
+#include "update/check_decision.h"
+#include "update/update_address.h"
 
 #include <QDate>
 
 namespace trelomat {
 
-Wersja::Wersja(PokazNowaWersje pokaz, KonfiguracjaWersji konfiguracja)
-    : pokaz_(std::move(pokaz)), konfiguracja_(std::move(konfiguracja)) {
-    if (konfiguracja_.ustawienia.empty())
-        konfiguracja_.ustawienia = SettingsStore::defaultFile();
-    if (konfiguracja_.adres.isEmpty())
-        konfiguracja_.adres = adresOgloszenia();
+Wersja::Wersja(PokazNowaWersje show, UpdateCheckConfig config)
+    : show_(std::move(show)), config_(std::move(config)) {
+    if (config_.settingsFile.empty())
+        config_.settingsFile = SettingsStore::defaultFile();
+    if (config_.url.isEmpty())
+        config_.url = announcementUrl();
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
 void Wersja::run() {
-    SettingsStore store(konfiguracja_.ustawienia);
+    SettingsStore store(config_.settingsFile);
     try {
-        utworzStanAktualizacji(store);
+        createUpdateState(store);
     } catch (const SettingsError&) {
         // An unwritable store: check anyway, as if no check had been made yet.
     }
-    std::optional<StanAktualizacji> stan;
+    std::optional<UpdateState> state;
     try {
-        stan = wczytajStanAktualizacji(store);
+        state = readUpdateState(store);
     } catch (const SettingsError&) {
         return; // a damaged value ends the check until it is repaired
     }
-    if (!sprawdzicDzis(stan, QDate::currentDate()))
+    if (!checkDueToday(state, QDate::currentDate()))
         return;
 
-    const QString tekst =
-        tekstOgloszenia(pobierzOgloszenie(konfiguracja_.adres, konfiguracja_.limit));
+    const QString tekst = announcementText(fetchAnnouncement(config_.url, config_.limit));
     if (tekst.isEmpty())
         return;
 
     // This object lives on the window thread for as long as the worker runs, so the call lands
     // there. A call dropped because the application is ending leaves `shown` false.
     bool shown = false;
-    const NowaWersja nowa{tekst, stan ? QString::fromStdString(stan->pomijaj) : QString()};
+    const NewVersionNotice notice{tekst,
+                                  state ? QString::fromStdString(state->pomijaj) : QString()};
     QMetaObject::invokeMethod(
         this,
         [&] {
-            pokaz_(nowa);
+            show_(notice);
             shown = true;
         },
         Qt::BlockingQueuedConnection);
     if (!shown)
         return;
     try {
-        zapiszDateAktualizacji(store, numerDnia(QDate::currentDate()));
+        storeCheckDay(store, dayNumber(QDate::currentDate()));
     } catch (const SettingsError&) {
         // Silent: the next start checks again.
     }
