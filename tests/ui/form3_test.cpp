@@ -125,9 +125,9 @@ TEST_F(Form3Test, LayoutOfTheDialog) {
 }
 
 TEST_F(Form3Test, TheRunningVersionAndTheSkippedOneShowNothing) {
-    form.PokazNowaWersje({QStringLiteral("Wersja 1.3.2\r\nBez zmian.\r\n"), {}});
+    form.PokazNowaWersje({runningVersionLine() + QStringLiteral("\r\nBez zmian.\r\n"), {}});
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.Memo1->toPlainText(), QStringLiteral("Wersja 1.3.2\nBez zmian.\n"));
+    EXPECT_EQ(form.Memo1->toPlainText(), runningVersionLine() + QStringLiteral("\nBez zmian.\n"));
     form.PokazNowaWersje({kNews, QStringLiteral("Wersja 1.4.0")});
     EXPECT_FALSE(form.isVisible());
 }

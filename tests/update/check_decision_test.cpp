@@ -1,19 +1,21 @@
+#include "trelomat/version.h"
 #include "update/check_decision.h"
 #include "update/proxy.h"
 #include "update/update_address.h"
 
+#include <QRegularExpression>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace trelomat;
 
-TEST(Decyzja, DaysCountFrom30December1899) {
+TEST(CheckDecision, DaysCountFrom30December1899) {
     EXPECT_EQ(dayNumber(QDate(1899, 12, 30)), 0.0);
     EXPECT_EQ(dayNumber(QDate(1900, 1, 1)), 2.0);
     EXPECT_EQ(dayNumber(QDate(2024, 1, 1)), 45292.0);
 }
 
-TEST(Decyzja, AsksOncePerDay) {
+TEST(CheckDecision, AsksOncePerDay) {
     const QDate today(2024, 5, 17);
     const double day = dayNumber(today);
     EXPECT_TRUE(checkDueToday(std::nullopt, today)) << "no readable state";
@@ -24,7 +26,7 @@ TEST(Decyzja, AsksOncePerDay) {
     EXPECT_TRUE(checkDueToday(UpdateState{day + 0.5, ""}, today));
 }
 
-TEST(Decyzja, TextIsWindows1250UpToTheFirstZeroByte) {
+TEST(CheckDecision, TextIsWindows1250UpToTheFirstZeroByte) {
     EXPECT_EQ(
         announcementText("Wersja 1.4\r\n\xa5\xb9\x8c\x9c\x8f\x9f\xaf\xbf\xa3\xb3\xca\xea\xc6\xe6"
                          "\xd1\xf1\xd3\xf3 \x84\x94\x96"),
@@ -34,8 +36,14 @@ TEST(Decyzja, TextIsWindows1250UpToTheFirstZeroByte) {
     EXPECT_EQ(announcementText(""), u"");
 }
 
-TEST(Decyzja, ShowsAnyLineButTheSkippedOneAndOurOwn) {
-    EXPECT_EQ(runningVersionLine(), u"Wersja 1.3.2");
+TEST(CheckDecision, ShowsAnyLineButTheSkippedOneAndOurOwn) {
+    const QString running = runningVersionLine();
+    EXPECT_EQ(running, QStringLiteral("Wersja ") + QString::fromLatin1(kVersion));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^Wersja \\d+\\.\\d+\\.\\d+$")).match(running).hasMatch())
+        << running.toStdString();
+    EXPECT_FALSE(shouldShowNotice(running, {}));
+    EXPECT_TRUE(shouldShowNotice(running.toLower(), {})) << "compared case-sensitively";
     struct Case {
         const char16_t* line;
         const char16_t* skipped;
@@ -44,11 +52,9 @@ TEST(Decyzja, ShowsAnyLineButTheSkippedOneAndOurOwn) {
     const Case cases[] = {
         {u"Wersja 1.4.0", u"", true},
         {u"Wersja 1.2.0", u"", true},
-        {u"Wersja 1.3.2", u"", false},
         {u"Wersja 1.4.0", u"Wersja 1.4.0", false},
         {u"Wersja 1.4.0", u"wersja 1.4.0", true},
         {u"Wersja 1.4.1", u"Wersja 1.4.0", true},
-        {u"wersja 1.3.2", u"", true},
         {u"<html><body>404 Not Found", u"", true},
     };
     for (const auto& c : cases)

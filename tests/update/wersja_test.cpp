@@ -63,11 +63,12 @@ protected:
 } // namespace
 
 TEST_F(WersjaTest, FirstStartCreatesTheStateAndChecks) {
-    HttpServer server(Behaviour::Answer, "Wersja 1.3.2\r\nBez zmian.\r\n");
+    const QString announcement = runningVersionLine() + QStringLiteral("\r\nBez zmian.\r\n");
+    HttpServer server(Behaviour::Answer, announcement.toLatin1());
     const CheckRun run = check(server.base());
     EXPECT_EQ(server.requests(), 1);
     ASSERT_EQ(run.calls.size(), 1u);
-    EXPECT_EQ(run.calls[0].tekst, u"Wersja 1.3.2\r\nBez zmian.\r\n");
+    EXPECT_EQ(run.calls[0].tekst, announcement);
     EXPECT_FALSE(run.shown) << "the running version";
     EXPECT_EQ(run.storedDuringCall->aktualizacja, 0.0) << "the date is stored after the call";
     EXPECT_EQ(state()->aktualizacja, today());

@@ -1,11 +1,14 @@
 #include "update/check_decision.h"
 
+#include "trelomat/version.h"
+
+#include <QLatin1StringView>
 #include <QStringDecoder>
 
 namespace trelomat {
 
 QString runningVersionLine() {
-    return QStringLiteral("Wersja " TRELOMAT_VERSION);
+    return QStringLiteral("Wersja ") + QLatin1StringView(kVersion);
 }
 
 double dayNumber(QDate date) {

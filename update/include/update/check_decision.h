@@ -9,7 +9,7 @@
 
 namespace trelomat {
 
-// The version line of this build, "Wersja 1.3.2".
+// The version line of this build: "Wersja " and the version, as in "Wersja 1.3.2".
 QString runningVersionLine();
 
 // A date as the number of days since 30 December 1899.
