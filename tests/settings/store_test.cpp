@@ -41,6 +41,57 @@ private:
     int allowed_;
 };
 
+// Fails one kind of call with EIO, for paths that contain `pathPart` where the call takes one.
+class FailingCall final : public FileSystem {
+public:
+    FailingCall(std::string call, std::string pathPart = "")
+        : call_(std::move(call)), pathPart_(std::move(pathPart)) {}
+
+    int open(const char* path, int flags, mode_t mode) override {
+        return failsFor("open", path) ? failed() : FileSystem::open(path, flags, mode);
+    }
+    ssize_t read(int fd, void* buffer, size_t size) override {
+        return call_ == "read" ? failed() : FileSystem::read(fd, buffer, size);
+    }
+    ssize_t write(int fd, const void* buffer, size_t size) override {
+        return call_ == "write" ? failed() : FileSystem::write(fd, buffer, size);
+    }
+    int fsync(int fd) override { return call_ == "fsync" ? failed() : FileSystem::fsync(fd); }
+    int close(int fd) override {
+        const int result = FileSystem::close(fd);
+        return call_ == "close" ? failed() : result;
+    }
+    int rename(const char* from, const char* to) override {
+        return call_ == "rename" ? failed() : FileSystem::rename(from, to);
+    }
+    int mkdir(const char* path, mode_t mode) override {
+        return failsFor("mkdir", path) ? failed() : FileSystem::mkdir(path, mode);
+    }
+    int flock(int fd, int operation) override {
+        return call_ == "flock" ? failed() : FileSystem::flock(fd, operation);
+    }
+
+private:
+    bool failsFor(std::string_view call, std::string_view path) const {
+        return call_ == call && path.find(pathPart_) != std::string_view::npos;
+    }
+    static int failed() {
+        errno = EIO;
+        return -1;
+    }
+
+    std::string call_;
+    std::string pathPart_;
+};
+
+std::vector<std::string> namesIn(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename());
+    std::ranges::sort(names);
+    return names;
+}
+
 } // namespace
 
 TEST_F(StoreTest, LivesUnderXdgConfigHomeOrHomeConfig) {
@@ -160,11 +211,46 @@ TEST_F(StoreTest, AFailedWriteNamesTheFirstValueAndKeepsTheOldFile) {
               }),
               "Failed to set data for 'kolory'");
     EXPECT_EQ(content(), before);
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(file().parent_path()))
-        left.push_back(entry.path().filename());
-    std::ranges::sort(left);
-    EXPECT_EQ(left, (std::vector<std::string>{"Trelomat.ini", "Trelomat.ini.lock"}));
+    EXPECT_EQ(namesIn(file().parent_path()),
+              (std::vector<std::string>{"Trelomat.ini", "Trelomat.ini.lock"}));
+}
+
+TEST_F(StoreTest, EveryFailingCallOfASaveKeepsTheOldFile) {
+    const std::pair<std::string, std::string> calls[] = {
+        {"open", ".lock"}, {"flock", ""}, {"read", ""},  {"open", ".ini."},
+        {"write", ""},     {"fsync", ""}, {"close", ""}, {"rename", ""},
+    };
+    for (const auto& [call, pathPart] : calls) {
+        writeFile("; mine\nkolory=dword:0\n");
+        FailingCall failing(call, pathPart);
+        SettingsStore store(file(), failing);
+        EXPECT_EQ(
+            messageOf([&] {
+                store.write(kMainGroup, {{"kolory", std::int32_t{1}}}, WriteMode::CreateGroup);
+            }),
+            "Failed to set data for 'kolory'")
+            << call << " " << pathPart;
+        EXPECT_EQ(content(), "; mine\nkolory=dword:0\n") << call << " " << pathPart;
+        // No temporary is left behind; the lock file may stay.
+        std::vector<std::string> names = namesIn(file().parent_path());
+        std::erase(names, "Trelomat.ini.lock");
+        EXPECT_EQ(names, std::vector<std::string>{"Trelomat.ini"}) << call << " " << pathPart;
+    }
+}
+
+TEST_F(StoreTest, TheDirectoryIsMadeThroughTheFileSystem) {
+    FailingCall failing("mkdir", "Trelomat");
+    SettingsStore store(file(), failing);
+    EXPECT_EQ(messageOf([&] {
+                  store.write(kMainGroup, {{"kolory", std::int32_t{1}}}, WriteMode::CreateGroup);
+              }),
+              "Failed to set data for 'kolory'");
+    EXPECT_FALSE(std::filesystem::exists(file().parent_path()));
+
+    // Once the directory is there, a refused mkdir of it does no harm.
+    std::filesystem::create_directories(file().parent_path());
+    store.write(kMainGroup, {{"kolory", std::int32_t{1}}}, WriteMode::CreateGroup);
+    EXPECT_TRUE(store.readGroup(kMainGroup));
 }
 
 TEST_F(StoreTest, AnUnwritablePlaceFailsWithTheMessage) {

@@ -6,9 +6,9 @@
 
 using namespace trelomat;
 
-using StanAktualizacjiTest = ConfigHome;
+using UpdateStateTest = ConfigHome;
 
-TEST_F(StanAktualizacjiTest, CreatedOnceWithFirstTimeValues) {
+TEST_F(UpdateStateTest, CreatedOnceWithFirstTimeValues) {
     SettingsStore store(file());
     EXPECT_FALSE(readUpdateState(store));
     createUpdateState(store);
@@ -25,7 +25,7 @@ TEST_F(StanAktualizacjiTest, CreatedOnceWithFirstTimeValues) {
     EXPECT_NE(content().find("aktualizacja=hex:00,00,00,00,00,f9,e5,40\n"), std::string::npos);
 }
 
-TEST_F(StanAktualizacjiTest, NothingIsStoredIntoAnAbsentGroup) {
+TEST_F(UpdateStateTest, NothingIsStoredIntoAnAbsentGroup) {
     writeFile("kolory=dword:1\n");
     SettingsStore store(file());
     EXPECT_FALSE(storeCheckDay(store, 45000.0));
@@ -33,7 +33,7 @@ TEST_F(StanAktualizacjiTest, NothingIsStoredIntoAnAbsentGroup) {
     EXPECT_EQ(content(), "kolory=dword:1\n");
 }
 
-TEST_F(StanAktualizacjiTest, BadValuesFailTheRead) {
+TEST_F(UpdateStateTest, BadValuesFailTheRead) {
     struct Case {
         std::string group, error;
     };
