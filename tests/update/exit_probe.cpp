@@ -3,7 +3,7 @@
 // Usage: exit_probe LIMIT_MS. It prints "dialog" when the check hands it an announcement and
 // then waits in a nested event loop, as a modal dialog does.
 #include "update/process_exit.h"
-#include "update/wersja.h"
+#include "update/update_check.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update/wersja.h"
+#include "update/update_check.h"
 
 #include <QDialog>
 #include <QString>

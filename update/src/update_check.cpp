@@ -1,4 +1,4 @@
-#include "update/wersja.h"
+#include "update/update_check.h"
 
 #include "settings/errors.h"
 #include "settings/update_state.h"

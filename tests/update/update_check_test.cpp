@@ -4,7 +4,7 @@
 #include "settings/update_state.h"
 #include "update/check_decision.h"
 #include "update/skip_version.h"
-#include "update/wersja.h"
+#include "update/update_check.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
