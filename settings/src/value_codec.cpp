@@ -1,5 +1,7 @@
 #include "value_codec.h"
 
+#include "core/ascii_digits.h"
+
 #include <cstdint>
 
 namespace trelomat {
@@ -9,16 +11,6 @@ constexpr std::string_view kDword = "dword:";
 constexpr std::string_view kString = "sz:";
 constexpr std::string_view kBinary = "hex:";
 constexpr char kHexDigits[] = "0123456789abcdef";
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 void appendHexByte(std::string& out, unsigned char byte) {
     out += kHexDigits[byte >> 4];
@@ -94,7 +86,7 @@ std::optional<std::int32_t> decodeDword(std::string_view text) {
         return std::nullopt;
     std::int64_t magnitude = 0;
     for (const char c : text) {
-        if (c < '0' || c > '9')
+        if (!isAsciiDigit(c))
             return std::nullopt;
         magnitude = magnitude * 10 + (c - '0');
     }

@@ -1,6 +1,6 @@
 #include "settings/errors.h"
 #include "settings/store.h"
-#include "settings/ustawienia.h"
+#include "settings/window_settings.h"
 #include "ui/Unit1.h"
 #include "ui/application.h"
 
@@ -13,7 +13,7 @@ namespace trelomat {
 namespace {
 
 // The window's current state, as the settings keep it.
-Ustawienia ustawieniaOkna(const Tform1& form) {
+WindowSettings ustawieniaOkna(const Tform1& form) {
     return {
         .kolory = form.kolory->isChecked(),
         .kroj = form.kroj->isChecked(),
@@ -33,7 +33,7 @@ Ustawienia ustawieniaOkna(const Tform1& form) {
 }
 
 // Ticking a box the way a click would: its handler runs when the tick changes.
-void zastosujOpcje(Tform1& form, const Ustawienia& u) {
+void zastosujOpcje(Tform1& form, const WindowSettings& u) {
     form.kolory->setChecked(u.kolory);
     form.kroj->setChecked(u.kroj);
     form.zamiana->setChecked(u.zamiana);
@@ -62,9 +62,9 @@ void Tform1::wczytajUstawieniaOkna() {
     // so a failure is reported and the start goes on with the window's defaults.
     if (!store.exists() && !runHandler([this] { ZapiszUstawienia(); }))
         return;
-    Ustawienia u = ustawieniaOkna(*this);
+    WindowSettings u = ustawieniaOkna(*this);
     try {
-        wczytajUstawienia(store, u);
+        loadWindowSettings(store, u);
     } catch (const SettingsError&) {
         // The values read before the bad one stay applied; the directory comes last.
         zastosujOpcje(*this, u);

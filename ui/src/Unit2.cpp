@@ -2,6 +2,7 @@
 
 #include "dialog_layout.h"
 #include "event_hook.h"
+#include "trelomat/version.h"
 #include "ui/GlyphButton.h"
 #include "ui/artwork.h"
 #include "ui/layout_font.h"
@@ -28,7 +29,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
 
     Label1 = napisDialogu(this, "TRELOMAT NAPISÓW", {15, 8},
                           layoutFont(QStringLiteral("Arial"), 16, true));
-    Label2 = napisDialogu(this, " wersja 1.3.2", {12, 32},
+    Label2 = napisDialogu(this, (std::string(" wersja ") + kVersion).c_str(), {12, 32},
                           layoutFont(QStringLiteral("MS Sans Serif"), 11, true));
     Label3 = napisDialogu(this, "Programowanie:", {15, 64}, sansSerif);
     Label4 = napisDialogu(this, "Grafika:", {15, 88}, sansSerif);

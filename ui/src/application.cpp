@@ -7,7 +7,7 @@
 #include "ui/Unit5.h"
 #include "ui/layout_font.h"
 #include "ui/layout_style.h"
-#include "update/wyjscie.h"
+#include "update/process_exit.h"
 
 #include <QMessageBox>
 #include <filesystem>
@@ -71,7 +71,7 @@ void runProgram(int& argc, char** argv) {
 
     form1.show();
     // The update worker may still be connecting or waiting: the process does not wait for it.
-    zakonczProces(QApplication::exec());
+    endProcess(QApplication::exec());
 }
 
 } // namespace trelomat

@@ -1,6 +1,7 @@
 #include "ui/upuszczenie.h"
 
 #include "core/ascii_case.h"
+#include "core/ascii_digits.h"
 
 #include <QString>
 #include <QSysInfo>
@@ -9,15 +10,6 @@
 namespace trelomat {
 
 namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    const char lower = lowerAscii(c);
-    if (lower >= 'a' && lower <= 'f')
-        return lower - 'a' + 10;
-    return -1;
-}
 
 std::string percentDecoded(std::string_view text) {
     std::string bytes;

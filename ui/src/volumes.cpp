@@ -1,12 +1,11 @@
 #include "ui/volumes.h"
 
+#include "core/home_directory.h"
+
 #include <QFile>
 #include <QStorageInfo>
 #include <algorithm>
-#include <cstdlib>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace trelomat {
 
@@ -45,11 +44,7 @@ std::vector<Wolumen> zamontowaneWolumeny() {
 }
 
 std::filesystem::path katalogDomowy() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        return home;
-    if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr)
-        return user->pw_dir;
-    return "/";
+    return homeDirectory();
 }
 
 } // namespace trelomat
