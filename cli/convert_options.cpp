@@ -28,13 +28,6 @@ std::string rateChoices() {
     return text;
 }
 
-std::string_view rateText(Fps rate) {
-    for (const StandardRate& standard : DomyslneFps)
-        if (standard.value == rate)
-            return standard.shortText;
-    return {};
-}
-
 std::optional<ConvertRequest> parseConvert(std::span<char* const> args, std::string& problem) {
     ConvertRequest request;
     bool optionsEnd = false;

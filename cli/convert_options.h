@@ -22,8 +22,5 @@ std::optional<trelomat::Fps> rateFromText(std::string_view rate);
 // The rates --fps takes, as the usage text lists them: "12, 14.998, ..., 29.97 or 30".
 std::string rateChoices();
 
-// How the usage text writes `rate`: "23.976", "25".
-std::string_view rateText(trelomat::Fps rate);
-
 // Parses the arguments after "convert"; on a usage error returns nothing and sets `problem`.
 std::optional<ConvertRequest> parseConvert(std::span<char* const> args, std::string& problem);

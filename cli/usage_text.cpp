@@ -4,6 +4,17 @@
 
 namespace {
 
+using trelomat::DomyslneFps;
+using trelomat::StandardRate;
+
+// How the command line writes the initial default rate: "23.976".
+std::string_view initialRateText() {
+    for (const StandardRate& rate : DomyslneFps)
+        if (rate.value == trelomat::kInitialFps)
+            return rate.shortText;
+    return {};
+}
+
 // The --fps entry; the list of rates goes on on a second line after its fifth rate.
 std::string fpsHelp() {
     std::string choices = rateChoices();
@@ -12,7 +23,7 @@ std::string fpsHelp() {
         cut = choices.find(", ", cut) + 1;
     choices.replace(cut, 1, "\n" + std::string(22, ' '));
     return "  --fps RATE          rate of files with no movie data: " + choices + " (default " +
-           std::string(rateText(trelomat::kInitialFps)) + ")\n";
+           std::string(initialRateText()) + ")\n";
 }
 
 } // namespace
