@@ -3,7 +3,8 @@
 #include "core/corrections.h"
 #include "core/errors.h"
 #include "core/file_system.h"
-#include "core/timing.h"
+#include "core/frame_rates.h"
+#include "core/subtitle_format.h"
 
 #include <functional>
 #include <optional>

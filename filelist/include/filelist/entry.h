@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/file_system.h"
+#include "core/frame_rates.h"
 #include "core/subtitle_format.h"
-#include "core/timing.h"
 #include "media/avi_probe.h"
 
 #include <string>
