@@ -152,7 +152,7 @@ void FileHandle::close() {
         return;
     const int fd = release();
     if (fs_->close(fd) != 0)
-        IoError::fromErrno();
+        IoError::throwLastErrno();
 }
 
 bool tylkoDoOdczytu(FileSystem& fs, const char* path, mode_t mode) {

@@ -7,6 +7,7 @@
 #include "filelist/scan.h"
 #include "filelist/texts.h"
 #include "filelist/volume_path.h"
+#include "format_choice.h"
 #include "ui/GlyphButton.h"
 #include "ui/Unit1.h"
 #include "ui/application.h"
@@ -304,9 +305,8 @@ void Tform1::GlyphButton3Click() {
                     .slesz = slesz->isChecked(),
                     .zamiana = zamiana->isChecked(),
                     .interpunkcja = interpunkcja->isChecked()},
-        .format = format->isChecked(),
-        .typ = typ->currentIndex(),
-        .fps = fps->currentIndex(),
+        .format = targetFormat(format->isChecked(), typ->currentIndex()),
+        .fps = fpsAt(fps->currentIndex()),
         .kopia = kopia->isChecked(),
     };
     std::vector<ZadanieKonwersji> zadania;

@@ -79,7 +79,8 @@ QRect TFileListView::prostokatPola(std::size_t indeks) const {
 QRect TFileListView::prostokatZnacznika(std::size_t indeks) const {
     const Prostokat place = znacznikPliku(indeks + 1, shown_, 0);
     // The label sizes itself to its caption.
-    const int width = fontMetrics().horizontalAdvance(shown(pliki_.at(indeks).znacznik));
+    const int width = fontMetrics().horizontalAdvance(
+        shown(std::string(detectionText(pliki_.at(indeks).znacznik))));
     return {fieldWidth_ + 20, place.top, width, place.height};
 }
 
@@ -153,7 +154,7 @@ void TFileListView::paintEvent(QPaintEvent* event) {
         painter.setClipping(false);
         painter.setPen(labelColour);
         painter.drawText(prostokatZnacznika(row), Qt::AlignLeft | Qt::AlignVCenter,
-                         shown(entry.znacznik));
+                         shown(std::string(detectionText(entry.znacznik))));
     }
 }
 
