@@ -28,8 +28,8 @@ std::string repeated(const std::string& unit) {
 // Best of five runs, in seconds, of processing every line.
 double timeLines(const std::vector<std::string>& lines) {
     UstawieniaLinii settings;
-    settings.format = true;
-    settings.zrodlo = 'M';
+    settings.cel = SubtitleFormat::MicroDvd;
+    settings.zrodlo = SubtitleFormat::Mpl2;
     settings.fps = 25;
     std::string out;
     double best = 1e9;

@@ -21,7 +21,7 @@ std::vector<ZadanieKonwersji> collectJobs(const ConvertRequest& request, bool& f
     for (const auto& path : request.paths) {
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0) {
-            reportProblem(path, errorBoxText(IoError::zErrno(errno).what()));
+            reportProblem(path, errorBoxText(IoError::fromErrnoValue(errno).what()));
             failed = true;
             continue;
         }

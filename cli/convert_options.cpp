@@ -1,14 +1,10 @@
 #include "convert_options.h"
 
-#include <array>
 #include <cstring>
 
 using namespace trelomat;
 
-std::optional<int> fpsIndex(std::string_view rate) {
-    // The rates of DomyslneFps, in its order, as written without trailing zeros.
-    static constexpr std::array<std::string_view, 7> kRates = {"12", "14.998", "23.976", "24",
-                                                               "25", "29.97",  "30"};
+std::optional<Fps> rateFromText(std::string_view rate) {
     std::string canonical(rate);
     if (const size_t point = canonical.find('.'); point != std::string::npos) {
         if (point + 1 == canonical.size())
@@ -16,10 +12,20 @@ std::optional<int> fpsIndex(std::string_view rate) {
         const size_t last = canonical.find_last_not_of('0');
         canonical.resize(last == point ? point : last + 1);
     }
-    for (size_t i = 0; i < kRates.size(); ++i)
-        if (canonical == kRates[i])
-            return static_cast<int>(i);
+    for (const StandardRate& standard : DomyslneFps)
+        if (canonical == standard.shortText)
+            return standard.value;
     return std::nullopt;
+}
+
+std::string rateChoices() {
+    std::string text;
+    for (size_t i = 0; i < DomyslneFps.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == DomyslneFps.size() ? " or " : ", ";
+        text += DomyslneFps[i].shortText;
+    }
+    return text;
 }
 
 std::optional<ConvertRequest> parseConvert(std::span<char* const> args, std::string& problem) {
@@ -39,22 +45,21 @@ std::optional<ConvertRequest> parseConvert(std::span<char* const> args, std::str
         } else if (arg == "--to") {
             const char* target = value();
             if (target && std::strcmp(target, "mdvd") == 0)
-                request.opcje.typ = kCelMDVD;
+                request.opcje.format = SubtitleFormat::MicroDvd;
             else if (target && std::strcmp(target, "mpl2") == 0)
-                request.opcje.typ = kCelMPL2;
+                request.opcje.format = SubtitleFormat::Mpl2;
             else {
                 problem = "--to needs mdvd or mpl2";
                 return std::nullopt;
             }
-            request.opcje.format = true;
         } else if (arg == "--fps") {
             const char* rate = value();
-            const auto index = rate ? fpsIndex(rate) : std::nullopt;
-            if (!index) {
-                problem = "--fps needs 12, 14.998, 23.976, 24, 25, 29.97 or 30";
+            const auto fps = rate ? rateFromText(rate) : std::nullopt;
+            if (!fps) {
+                problem = "--fps needs " + rateChoices();
                 return std::nullopt;
             }
-            request.opcje.fps = *index;
+            request.opcje.fps = fps;
         } else if (arg == "--keep-colours") {
             request.opcje.korekty.kolory = false;
         } else if (arg == "--keep-styles") {

@@ -15,9 +15,12 @@ struct ConvertRequest {
     std::vector<std::string> paths;
 };
 
-// The index in DomyslneFps of a rate written as on the window's list, trailing zeros allowed:
-// "25", "25.000" and "29.970" are known, "25.5" and "025" are not.
-std::optional<int> fpsIndex(std::string_view rate);
+// The default rate written as on the window's list, trailing zeros allowed: "25", "25.000" and
+// "29.970" are known, "25.5" and "025" are not.
+std::optional<trelomat::Fps> rateFromText(std::string_view rate);
+
+// The rates --fps takes, as the usage text lists them: "12, 14.998, ..., 29.97 or 30".
+std::string rateChoices();
 
 // Parses the arguments after "convert"; on a usage error returns nothing and sets `problem`.
 std::optional<ConvertRequest> parseConvert(std::span<char* const> args, std::string& problem);

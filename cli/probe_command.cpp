@@ -16,7 +16,7 @@ int runProbe(std::span<char* const> args) {
     for (const char* file : args) {
         struct stat info {};
         if (::stat(file, &info) != 0) {
-            reportProblem(file, errorBoxText(IoError::zErrno(errno).what()));
+            reportProblem(file, errorBoxText(IoError::fromErrnoValue(errno).what()));
             status = 1;
             continue;
         }

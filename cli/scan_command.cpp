@@ -28,7 +28,7 @@ int runScan(std::span<char* const> args) {
     struct stat info {};
     const int problem = ::stat(directory, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
     if (problem != 0) {
-        reportProblem(directory, errorBoxText(IoError::zErrno(problem).what()));
+        reportProblem(directory, errorBoxText(IoError::fromErrnoValue(problem).what()));
         return 1;
     }
     // Entries carry full paths, as the window's list does, also for a relative DIR.
@@ -40,7 +40,7 @@ int runScan(std::span<char* const> args) {
     char fps[64];
     for (const auto& entry : entries) {
         std::snprintf(fps, sizeof fps, "%.6Lf", entry.fpsFilmu);
-        out.append(entry.znacznik)
+        out.append(detectionText(entry.znacznik))
             .append(entry.wlaczony ? "\tok\t" : "\tdisabled\t")
             .append(fps)
             .append("\t")

@@ -1,8 +1,7 @@
 #include "core/conversion_run.h"
 
 #include "background_closer.h"
-#include "core/line_io.h"
-#include "core/line_processing.h"
+#include "safe_rewrite.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,10 +11,8 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <stdexcept>
 #include <thread>
-#include <unistd.h>
 
 namespace trelomat {
 
@@ -26,131 +23,12 @@ namespace {
 constexpr size_t kAheadBytes = 256u << 20;
 constexpr size_t kAheadFiles = 4096;
 
-// The rate chosen for files whose movie is unknown; nothing when no valid item is chosen.
-std::optional<Fps> defaultRate(const OpcjeKonwersji& options) {
-    if (options.fps < 0 || options.fps >= static_cast<int>(DomyslneFps.size()))
-        return std::nullopt;
-    return DomyslneFps[static_cast<size_t>(options.fps)];
-}
-
-// A file rewritten into its temporaries, waiting to replace the original.
-struct Rewritten {
-    dev_t device = 0;
-    std::string target;    // the file that gets the new content
-    std::string temporary; // the new content
-    std::string copy;      // FILE.$$$ with the old content, empty without backups
-    std::string backup;    // FILE.bak
-    size_t bytes = 0;      // the size of the new content
-};
-
 // What a worker hands over for one job: the rewritten file or why it failed.
 struct Prepared {
     bool ready = false;
     std::optional<Rewritten> file;
     std::exception_ptr error;
 };
-
-void removeQuietly(FileSystem& fs, const std::string& path) {
-    if (!path.empty())
-        fs.unlink(path.c_str());
-}
-
-void removeTemporaries(FileSystem& fs, const Rewritten& file) {
-    removeQuietly(fs, file.temporary);
-    removeQuietly(fs, file.copy);
-}
-
-// Creates a new file beside `target` under a name of its own that the scan never lists.
-FileHandle createTemporary(FileSystem& fs, const std::string& target, std::string& name) {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
-    for (;;) {
-        name = target + ".";
-        for (int i = 0; i < 6; ++i)
-            name.push_back(letters[pick(random)]);
-        name += ".tmp";
-        const int fd = fs.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        if (fd >= 0)
-            return FileHandle(fs, fd);
-        if (errno != EEXIST)
-            IoError::fromErrno();
-    }
-}
-
-// Rewrites one job's file into temporaries; safe to run for several jobs at once.
-Rewritten rewrite(const ZadanieKonwersji& zadanie, const OpcjeKonwersji& options, FileSystem& fs) {
-    Rewritten file{0, zadanie.sciezka, {}, {}, zadanie.sciezka + ".bak", 0};
-    struct stat info {};
-    if (fs.lstat(file.target.c_str(), &info) != 0)
-        IoError::fromErrno();
-    if (S_ISLNK(info.st_mode)) {
-        // The link stays a link: the file it points to gets the new content.
-        file.target = fs.realPath(zadanie.sciezka.c_str());
-        if (file.target.empty())
-            IoError::fromErrno();
-    }
-    FileHandle source(fs, fs.open(file.target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
-    if (!source || fs.fstat(source.get(), &info) != 0)
-        IoError::fromErrno();
-    if (!S_ISREG(info.st_mode))
-        throw IoError(kFileAccessDenied); // a directory or device is no text file to rewrite
-    // Renaming needs no right to write the file; without this test a read-only file
-    // would be replaced behind its owner's back.
-    if ((info.st_mode & 0222) == 0)
-        throw IoError(kFileAccessDenied);
-    if (fs.access(file.target.c_str(), W_OK) != 0)
-        IoError::fromErrno();
-    file.device = info.st_dev;
-    try {
-        FileHandle temporary = createTemporary(fs, file.target, file.temporary);
-        if (fs.fchmod(temporary.get(), info.st_mode & 07777) != 0)
-            IoError::fromErrno();
-        if (info.st_uid != ::geteuid() || info.st_gid != ::getegid())
-            fs.fchown(temporary.get(), info.st_uid, info.st_gid); // only root may; best effort
-        FileHandle copy;
-        std::optional<LineWriter> copyWriter;
-        if (options.kopia) {
-            file.copy = zadanie.sciezka + ".$$$";
-            copy = FileHandle(fs, fs.open(file.copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666));
-            if (!copy)
-                IoError::fromErrno();
-            copyWriter.emplace(fs, copy.get());
-        }
-
-        UstawieniaLinii settings;
-        settings.opcje = options.korekty;
-        settings.format = options.format;
-        settings.cel = options.typ;
-        settings.zrodlo = zadanie.znacznik.size() > 1 ? zadanie.znacznik[1] : '\0';
-        settings.fps = zadanie.fpsFilmu != 0 ? zadanie.fpsFilmu : defaultRate(options).value_or(0);
-
-        LineReader reader(fs, source.get());
-        LineWriter writer(fs, temporary.get());
-        std::string_view line;
-        std::string output;
-        while (reader.next(line)) {
-            if (copyWriter)
-                copyWriter->writeLine(line);
-            if (line.empty())
-                continue;
-            przetworzLinie(line, settings, output);
-            writer.writeLine(output);
-            file.bytes += output.size() + 2;
-        }
-        writer.flush();
-        temporary.close();
-        if (copyWriter) {
-            copyWriter->flush();
-            copy.close();
-        }
-        source.close();
-    } catch (...) {
-        removeTemporaries(fs, file);
-        throw;
-    }
-    return file;
-}
 
 // Two workers rewrite files into temporaries while the calling thread puts finished ones in
 // place, in job order, a group at a time: one flush of the file system makes a group durable
@@ -166,7 +44,7 @@ public:
         const bool needsDefault =
             options.format && std::any_of(jobs.begin(), jobs.end(),
                                           [](const auto& job) { return job.fpsFilmu == 0; });
-        if (needsDefault && !defaultRate(options))
+        if (needsDefault && !options.fps)
             throw std::invalid_argument("No default frame rate chosen");
         findRepeats();
     }
@@ -231,7 +109,7 @@ private:
             lock.unlock();
             Prepared result;
             try {
-                result.file = rewrite(jobs_[job], options_, fs_);
+                result.file = rewriteToTemporaries(jobs_[job], options_, fs_);
             } catch (...) {
                 result.error = std::current_exception();
             }
@@ -303,7 +181,7 @@ private:
         const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
         FileHandle handle(fs_, fs_.open(directory.c_str(), O_RDONLY | O_DIRECTORY));
         if (!handle)
-            IoError::fromErrno();
+            IoError::throwLastErrno();
         fileSystems_.emplace(device, std::move(handle));
     }
 
@@ -345,7 +223,7 @@ private:
             if (const auto failed = flushFailed.find(file.device); failed != flushFailed.end()) {
                 removeTemporaries(fs_, file);
                 fail(job, failed->second);
-            } else if (const auto error = place(file)) {
+            } else if (const auto error = placeRewritten(file, closer_, fs_)) {
                 fail(job, *error);
                 if (file.temporary.empty())
                     placed.push_back(job); // only the backup failed
@@ -361,29 +239,6 @@ private:
         finish(end);
     }
 
-    // Renames the new content over the file and the old content to the backup.
-    std::optional<IoError> place(Rewritten& file) {
-        // Held open across the rename, the old file is freed by the closer instead of here.
-        FileHandle old(fs_, fs_.open(file.target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
-        if (fs_.rename(file.temporary.c_str(), file.target.c_str()) != 0) {
-            const IoError error = IoError::zErrno(errno);
-            removeTemporaries(fs_, file);
-            return error;
-        }
-        file.temporary.clear();
-        if (old)
-            closer_.close(std::move(old));
-        if (file.copy.empty())
-            return std::nullopt;
-        // The file is done; should the backup fail, FILE.$$$ keeps the old content.
-        const bool backedUp = fs_.rename(file.copy.c_str(), file.backup.c_str()) == 0;
-        const int renameError = errno;
-        file.copy.clear();
-        if (!backedUp)
-            return IoError::zErrno(renameError);
-        return std::nullopt;
-    }
-
     // One flush per file system that holds files of `batch`; the failed ones with their error.
     std::map<dev_t, IoError> flushFileSystems(const std::vector<size_t>& batch) {
         std::map<dev_t, IoError> failed;
@@ -394,7 +249,7 @@ private:
                 continue;
             flushed[device] = true;
             if (fs_.syncfs(fileSystems_.at(device).get()) != 0)
-                failed.emplace(device, IoError::zErrno(errno));
+                failed.emplace(device, IoError::fromErrnoValue(errno));
         }
         return failed;
     }

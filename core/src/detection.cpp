@@ -1,5 +1,6 @@
 #include "core/detection.h"
 
+#include "core/ascii_digits.h"
 #include "core/frame_rate_header.h"
 
 #include <fcntl.h>
@@ -7,10 +8,6 @@
 namespace trelomat {
 
 namespace {
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // A frame-rate header is short; a longer first line is never one, so reading stops there.
 constexpr size_t kLongestHeader = 64;
@@ -50,21 +47,21 @@ FirstLine readFirstLine(FileSystem& fs, int fd) {
 
 } // namespace
 
-std::string_view wynikDlaPierwszejLinii(std::string_view line) {
+std::optional<SubtitleFormat> formatOfFirstLine(std::string_view line) {
     if (line.size() < 3)
-        return {};
+        return std::nullopt;
     const char c1 = line[0], c2 = line[1], c3 = line[2];
-    if (c1 == '{' && isDigit(c2) && (isDigit(c3) || c3 == '}'))
-        return kWynikMDVD;
-    if (c1 == '[' && isDigit(c2) && (isDigit(c3) || c3 == ']'))
-        return kWynikMPL2;
-    if (isDigit(c1) && ((isDigit(c2) && c3 == ':') || (c2 == ':' && isDigit(c3))))
-        return kWynikTMP;
-    return {};
+    if (c1 == '{' && isAsciiDigit(c2) && (isAsciiDigit(c3) || c3 == '}'))
+        return SubtitleFormat::MicroDvd;
+    if (c1 == '[' && isAsciiDigit(c2) && (isAsciiDigit(c3) || c3 == ']'))
+        return SubtitleFormat::Mpl2;
+    if (isAsciiDigit(c1) && ((isAsciiDigit(c2) && c3 == ':') || (c2 == ':' && isAsciiDigit(c3))))
+        return SubtitleFormat::TmPlayer;
+    return std::nullopt;
 }
 
-std::string Czynapisy(const std::string& path, FileSystem& fs) {
-    return wykryjPlik(path, fs).wynik;
+std::optional<SubtitleFormat> Czynapisy(const std::string& path, FileSystem& fs) {
+    return wykryjPlik(path, fs).format;
 }
 
 WykrytyPlik wykryjPlik(const std::string& path, FileSystem& fs, bool listedAsRegular) {
@@ -76,8 +73,8 @@ WykrytyPlik wykryjPlik(const std::string& path, FileSystem& fs, bool listedAsReg
     if (!file || fs.fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return {};
     const FirstLine line = readFirstLine(fs, file.get());
-    WykrytyPlik result{std::string(wynikDlaPierwszejLinii(line.text)), std::nullopt, info.st_mode};
-    if (result.wynik == kWynikMDVD && line.complete)
+    WykrytyPlik result{formatOfFirstLine(line.text), std::nullopt, info.st_mode};
+    if (result.format == SubtitleFormat::MicroDvd && line.complete)
         result.fpsNaglowka = frameRateHeader(line.text);
     return result;
 }

@@ -48,15 +48,15 @@ IoError::IoError(int code) : std::runtime_error(ioErrorMessage(code)), code_(cod
 
 IoError::IoError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
 
-IoError IoError::zErrno(int errnoValue) {
+IoError IoError::fromErrnoValue(int errnoValue) {
     const int code = ioErrorCodeFromErrno(errnoValue);
     if (code != errnoValue || code == kFileNotFound)
         return IoError(code);
     return IoError(code, "I/O error " + std::to_string(code));
 }
 
-void IoError::fromErrno() {
-    throw zErrno(errno);
+void IoError::throwLastErrno() {
+    throw fromErrnoValue(errno);
 }
 
 } // namespace trelomat

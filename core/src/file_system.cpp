@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace trelomat {
@@ -70,6 +71,16 @@ int FileSystem::fchown(int fd, uid_t owner, gid_t group) {
 }
 int FileSystem::rename(const char* from, const char* to) {
     return std::rename(from, to);
+}
+int FileSystem::mkdir(const char* path, mode_t mode) {
+    return ::mkdir(path, mode);
+}
+int FileSystem::flock(int fd, int operation) {
+    int result;
+    do {
+        result = ::flock(fd, operation);
+    } while (result != 0 && errno == EINTR);
+    return result;
 }
 int FileSystem::unlink(const char* path) {
     return ::unlink(path);
@@ -141,7 +152,7 @@ void FileHandle::close() {
         return;
     const int fd = release();
     if (fs_->close(fd) != 0)
-        IoError::fromErrno();
+        IoError::throwLastErrno();
 }
 
 bool tylkoDoOdczytu(FileSystem& fs, const char* path, mode_t mode) {

@@ -1,5 +1,6 @@
 #include "core/frame_rate_header.h"
 
+#include "core/ascii_digits.h"
 #include "core/split.h"
 
 #include <charconv>
@@ -9,14 +10,10 @@ namespace trelomat {
 
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Digits, optionally one "." or "," and more digits.
 bool isRate(std::string_view text) {
     size_t i = 0;
-    while (i < text.size() && isDigit(text[i]))
+    while (i < text.size() && isAsciiDigit(text[i]))
         ++i;
     if (i == 0)
         return false;
@@ -25,7 +22,7 @@ bool isRate(std::string_view text) {
     if (text[i] != '.' && text[i] != ',')
         return false;
     const size_t fraction = ++i;
-    while (i < text.size() && isDigit(text[i]))
+    while (i < text.size() && isAsciiDigit(text[i]))
         ++i;
     return i > fraction && i == text.size();
 }

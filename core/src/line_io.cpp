@@ -14,7 +14,7 @@ bool LineReader::fill() {
         return false;
     const ssize_t n = fs_.read(fd_, buffer_.data(), buffer_.size());
     if (n < 0)
-        IoError::fromErrno();
+        IoError::throwLastErrno();
     if (n == 0) {
         eof_ = true;
         return false;
@@ -94,7 +94,7 @@ void writeAll(FileSystem& fs, int fd, const char* data, size_t size) {
     while (size > 0) {
         const ssize_t n = fs.write(fd, data, size);
         if (n < 0)
-            IoError::fromErrno();
+            IoError::throwLastErrno();
         if (n == 0)
             throw IoError(kDiskFull);
         data += n;

@@ -9,8 +9,8 @@ void przetworzLinie(std::string_view linia, const UstawieniaLinii& ustawienia,
                     std::string& wyjscie) {
     wyjscie.clear();
     const auto [prefiks, tekst] = PodzielLinie(linia);
-    if (ustawienia.format)
-        konwertujCzasDo(prefiks, ustawienia.zrodlo, ustawienia.cel, ustawienia.fps, wyjscie);
+    if (ustawienia.cel)
+        konwertujCzasDo(prefiks, ustawienia.zrodlo, *ustawienia.cel, ustawienia.fps, wyjscie);
     else
         wyjscie.append(prefiks);
     // The punctuation fix would turn "23.976" into "23. 976" and break the header for players.

@@ -62,9 +62,10 @@ char* digitsBefore(char* end, std::int64_t value) {
 
 } // namespace
 
-void konwertujCzasDo(std::string_view prefiks, char zrodlo, int cel, Fps fps, std::string& out) {
-    const bool toFrames = zrodlo == 'M' && cel == kCelMDVD;
-    const bool toTenths = zrodlo == 'm' && cel == kCelMPL2;
+void konwertujCzasDo(std::string_view prefiks, SubtitleFormat zrodlo, SubtitleFormat cel, Fps fps,
+                     std::string& out) {
+    const bool toFrames = zrodlo == SubtitleFormat::Mpl2 && cel == SubtitleFormat::MicroDvd;
+    const bool toTenths = zrodlo == SubtitleFormat::MicroDvd && cel == SubtitleFormat::Mpl2;
     const char opening = toFrames ? '[' : '{';
     const char closing = static_cast<char>(opening + 2);
     if ((!toFrames && !toTenths) || prefiks.empty() || prefiks[0] != opening) {
@@ -100,7 +101,8 @@ void konwertujCzasDo(std::string_view prefiks, char zrodlo, int cel, Fps fps, st
     out.append(first, end);
 }
 
-std::string KonwertujCzas(std::string_view prefiks, char zrodlo, int cel, Fps fps) {
+std::string KonwertujCzas(std::string_view prefiks, SubtitleFormat zrodlo, SubtitleFormat cel,
+                          Fps fps) {
     std::string out;
     konwertujCzasDo(prefiks, zrodlo, cel, fps, out);
     return out;

@@ -13,7 +13,7 @@ bool addEntry(std::vector<plik>& pliki, const std::string& sciezka, unsigned atr
     const bool listed = nazwyKatalogu != nullptr;
     const bool regular = (atrybuty & (kKatalog | kSystemowy)) == 0;
     WykrytyPlik detected = wykryjPlik(sciezka, fs, listed && regular);
-    if (detected.wynik.empty())
+    if (!detected.format)
         return false;
     if (listed && tylkoDoOdczytu(fs, sciezka.c_str(), detected.tryb))
         atrybuty |= kTylkoDoOdczytu;
@@ -21,7 +21,7 @@ bool addEntry(std::vector<plik>& pliki, const std::string& sciezka, unsigned atr
     plik entry;
     entry.nazwa = sciezka.substr(nameStart);
     entry.katalog = sciezka.substr(0, nameStart);
-    entry.znacznik = std::move(detected.wynik);
+    entry.znacznik = *detected.format;
     if (nazwyKatalogu) {
         const std::string exact = nazwaAVI(entry.nazwa);
         const std::string avi = dopasujNazweAVI(exact, *nazwyKatalogu);

@@ -1,5 +1,6 @@
 #include "ini_document.h"
 
+#include "core/ascii_case.h"
 #include "value_codec.h"
 
 #include <algorithm>
@@ -11,14 +12,6 @@ std::string_view leftTrimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
     return text;
-}
-
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return lower(x) == lower(y); });
 }
 
 bool isComment(std::string_view line) {
@@ -66,7 +59,7 @@ std::string IniDocument::serialize() const {
 IniDocument::Section* IniDocument::find(std::string_view section) {
     const auto it =
         std::ranges::find_if(sections_.begin() + 1, sections_.end(),
-                             [&](const Section& s) { return sameName(s.name, section); });
+                             [&](const Section& s) { return equalIgnoringCase(s.name, section); });
     return section.empty() ? &sections_.front() : it == sections_.end() ? nullptr : &*it;
 }
 
@@ -83,8 +76,9 @@ IniDocument::values(std::string_view section) const {
     std::vector<std::pair<std::string, std::string>> result;
     if (const Section* s = find(section))
         for (const auto& line : s->lines) {
-            const bool seen = std::ranges::any_of(
-                result, [&](const auto& value) { return sameName(value.first, line.name); });
+            const bool seen = std::ranges::any_of(result, [&](const auto& value) {
+                return equalIgnoringCase(value.first, line.name);
+            });
             if (!line.name.empty() && !seen)
                 result.emplace_back(
                     line.name, std::string(leftTrimmed(line.text.substr(line.text.find('=') + 1))));
@@ -97,8 +91,8 @@ void IniDocument::set(std::string_view section, std::string_view name, std::stri
     if (!s)
         s = &sections_.emplace_back(Section{std::string(section), {}});
     std::string lineText = std::string(name) + "=" + text;
-    const auto it =
-        std::ranges::find_if(s->lines, [&](const Line& line) { return sameName(line.name, name); });
+    const auto it = std::ranges::find_if(
+        s->lines, [&](const Line& line) { return equalIgnoringCase(line.name, name); });
     if (it != s->lines.end()) {
         it->text = std::move(lineText);
         return;

@@ -1,5 +1,9 @@
 #include "settings/store.h"
 
+#include "core/ascii_case.h"
+#include "core/errors.h"
+#include "core/home_directory.h"
+#include "core/line_io.h"
 #include "ini_document.h"
 #include "settings/errors.h"
 #include "value_codec.h"
@@ -9,8 +13,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace trelomat {
@@ -18,13 +22,6 @@ namespace {
 
 constexpr std::string_view kNewFileHeader =
     "; Trelomat settings. Values: name=dword:<decimal>, name=sz:<text>, name=hex:<bytes>\n";
-
-bool sameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) ==
-               (y >= 'A' && y <= 'Z' ? y - 'A' + 'a' : y);
-    });
-}
 
 // Reads the whole file; returns 0, or the errno of the failed call.
 int readAll(FileSystem& fs, const std::filesystem::path& path, std::string& out) {
@@ -42,12 +39,24 @@ int readAll(FileSystem& fs, const std::filesystem::path& path, std::string& out)
     }
 }
 
-bool writeAll(FileSystem& fs, int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = fs.write(fd, bytes.data(), bytes.size());
-        if (n <= 0)
+bool writtenInFull(FileSystem& fs, int fd, std::string_view bytes) {
+    try {
+        writeAll(fs, fd, bytes.data(), bytes.size());
+        return true;
+    } catch (const IoError&) {
+        return false;
+    }
+}
+
+// Creates the directory and its missing parents; false when one cannot be made.
+bool madeDirectories(FileSystem& fs, const std::filesystem::path& directory) {
+    std::filesystem::path partial;
+    for (const auto& part : directory) {
+        partial /= part;
+        struct stat info {};
+        if (fs.mkdir(partial.c_str(), 0777) != 0 && errno != EEXIST &&
+            !(fs.stat(partial.c_str(), &info) == 0 && S_ISDIR(info.st_mode)))
             return false;
-        bytes.remove_prefix(static_cast<size_t>(n));
     }
     return true;
 }
@@ -68,7 +77,7 @@ bool replaceAtomically(FileSystem& fs, const std::filesystem::path& target,
         return false;
     FileHandle file(fs, fd);
     const bool written =
-        writeAll(fs, fd, bytes) && fs.fsync(fd) == 0 && fs.close(file.release()) == 0;
+        writtenInFull(fs, fd, bytes) && fs.fsync(fd) == 0 && fs.close(file.release()) == 0;
     if (!written || fs.rename(temporary.c_str(), target.c_str()) != 0) {
         fs.unlink(temporary.c_str());
         return false;
@@ -123,7 +132,7 @@ Binary StoredGroup::binary(std::string_view name) const {
 
 const std::string* StoredGroup::find(std::string_view name) const {
     const auto it = std::ranges::find_if(
-        encoded_, [&](const auto& value) { return sameName(value.first, name); });
+        encoded_, [&](const auto& value) { return equalIgnoringCase(value.first, name); });
     return it == encoded_.end() ? nullptr : &it->second;
 }
 
@@ -135,12 +144,7 @@ std::filesystem::path SettingsStore::defaultFile() {
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
         base = config;
     } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) {
-            const passwd* user = ::getpwuid(::getuid());
-            home = user ? user->pw_dir : "/";
-        }
-        base = std::filesystem::path(home) / ".config";
+        base = homeDirectory() / ".config";
     }
     return base / "Trelomat" / "Trelomat.ini";
 }
@@ -166,9 +170,7 @@ bool SettingsStore::write(std::string_view group, const std::vector<NamedValue>&
         return SettingsError::notWritten(values.empty() ? std::string_view() : values.front().name);
     };
     const auto target = resolvedTarget(file_);
-    std::error_code error;
-    std::filesystem::create_directories(target.parent_path(), error);
-    if (error)
+    if (!madeDirectories(fs_, target.parent_path()))
         throw failed();
 
     // The lock file stays: removing it would let two writers lock different files.
@@ -176,11 +178,7 @@ bool SettingsStore::write(std::string_view group, const std::vector<NamedValue>&
     FileHandle lock(fs_, fs_.open(lockPath.c_str(), O_RDWR | O_CREAT, 0600));
     if (!lock)
         throw failed();
-    int locked;
-    do {
-        locked = ::flock(lock.get(), LOCK_EX);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0)
+    if (fs_.flock(lock.get(), LOCK_EX) != 0)
         throw failed();
 
     std::string bytes;

@@ -1,5 +1,7 @@
 #include "value_codec.h"
 
+#include "core/ascii_digits.h"
+
 #include <cstdint>
 
 namespace trelomat {
@@ -9,16 +11,6 @@ constexpr std::string_view kDword = "dword:";
 constexpr std::string_view kString = "sz:";
 constexpr std::string_view kBinary = "hex:";
 constexpr char kHexDigits[] = "0123456789abcdef";
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 void appendHexByte(std::string& out, unsigned char byte) {
     out += kHexDigits[byte >> 4];
@@ -73,9 +65,9 @@ std::optional<std::string> unescaped(std::string_view text) {
         if (i + 1 < text.size() && text[i + 1] == '\\') {
             out += '\\';
             ++i;
-        } else if (i + 3 < text.size() && text[i + 1] == 'x' && hexDigit(text[i + 2]) >= 0 &&
-                   hexDigit(text[i + 3]) >= 0) {
-            out += static_cast<char>(hexDigit(text[i + 2]) * 16 + hexDigit(text[i + 3]));
+        } else if (i + 3 < text.size() && text[i + 1] == 'x' && hexDigitValue(text[i + 2]) >= 0 &&
+                   hexDigitValue(text[i + 3]) >= 0) {
+            out += static_cast<char>(hexDigitValue(text[i + 2]) * 16 + hexDigitValue(text[i + 3]));
             i += 3;
         } else {
             return std::nullopt;
@@ -94,7 +86,7 @@ std::optional<std::int32_t> decodeDword(std::string_view text) {
         return std::nullopt;
     std::int64_t magnitude = 0;
     for (const char c : text) {
-        if (c < '0' || c > '9')
+        if (!isAsciiDigit(c))
             return std::nullopt;
         magnitude = magnitude * 10 + (c - '0');
     }
@@ -110,9 +102,10 @@ std::optional<Binary> decodeBinary(std::string_view text) {
     while (!text.empty()) {
         const size_t comma = text.find(',');
         const std::string_view token = trimmed(text.substr(0, comma));
-        if (token.size() != 2 || hexDigit(token[0]) < 0 || hexDigit(token[1]) < 0)
+        if (token.size() != 2 || hexDigitValue(token[0]) < 0 || hexDigitValue(token[1]) < 0)
             return std::nullopt;
-        bytes.push_back(static_cast<std::uint8_t>(hexDigit(token[0]) * 16 + hexDigit(token[1])));
+        bytes.push_back(
+            static_cast<std::uint8_t>(hexDigitValue(token[0]) * 16 + hexDigitValue(token[1])));
         if (comma == std::string_view::npos)
             break;
         text.remove_prefix(comma + 1);

@@ -23,6 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr auto mDvd = SubtitleFormat::MicroDvd;
+constexpr auto mpl2 = SubtitleFormat::Mpl2;
+constexpr auto tmp = SubtitleFormat::TmPlayer;
+
 // The names in a directory, sorted.
 std::vector<std::string> namesIn(const fs::path& directory) {
     std::vector<std::string> names;
@@ -34,9 +38,8 @@ std::vector<std::string> namesIn(const fs::path& directory) {
 
 OpcjeKonwersji toMicroDvd() {
     OpcjeKonwersji options;
-    options.format = true;
-    options.typ = kCelMDVD;
-    options.fps = 4; // 25
+    options.format = SubtitleFormat::MicroDvd;
+    options.fps = 25;
     return options;
 }
 
@@ -46,33 +49,33 @@ TEST(Konwersja, RewritesEveryLineAndDropsEmptyOnes) {
     struct Case {
         std::string name;
         std::string before;
-        std::string tag;
+        SubtitleFormat tag;
         Fps fps;
         OpcjeKonwersji options;
         std::string after;
     };
     const OpcjeKonwersji plain;
     const std::vector<Case> cases = {
-        {"empty lines go, LF becomes CR LF", "[1][3]a\n\n[5][47]b\n", "/MPL2/", 0, plain,
+        {"empty lines go, LF becomes CR LF", "[1][3]a\n\n[5][47]b\n", mpl2, 0, plain,
          "[1][3]a\r\n[5][47]b\r\n"},
-        {"last line gets a line end, CRs inside go", "[1][2]a\rb\r\n[3][4]c", "/MPL2/", 0, plain,
+        {"last line gets a line end, CRs inside go", "[1][2]a\rb\r\n[3][4]c", mpl2, 0, plain,
          "[1][2]ab\r\n[3][4]c\r\n"},
-        {"only empty lines", "\r\n\n\r\n", "/MPL2/", 0, plain, ""},
-        {"empty file", "", "/MPL2/", 0, plain, ""},
-        {"default rate 25", "[1][3]x\n[5][47]y\n[81][0]z\n", "/MPL2/", 0, toMicroDvd(),
+        {"only empty lines", "\r\n\n\r\n", mpl2, 0, plain, ""},
+        {"empty file", "", mpl2, 0, plain, ""},
+        {"default rate 25", "[1][3]x\n[5][47]y\n[81][0]z\n", mpl2, 0, toMicroDvd(),
          "{2}{8}x\r\n{12}{117}y\r\n{203}{0}z\r\n"},
-        {"the movie's rate wins", "[15][38]x\n", "/MPL2/", 23.976L, toMicroDvd(), "{36}{91}x\r\n"},
-        {"prefix alone", "[10][20]\n", "/MPL2/", 0, toMicroDvd(), "{25}{50}\r\n"},
-        {"TMPlayer keeps its times", "00:01:02:Co ?Nie\n", "/TMP/", 0, toMicroDvd(),
+        {"the movie's rate wins", "[15][38]x\n", mpl2, 23.976L, toMicroDvd(), "{36}{91}x\r\n"},
+        {"prefix alone", "[10][20]\n", mpl2, 0, toMicroDvd(), "{25}{50}\r\n"},
+        {"TMPlayer keeps its times", "00:01:02:Co ?Nie\n", tmp, 0, toMicroDvd(),
          "00:01:02:Co? Nie\r\n"},
-        {"clean-up without corrections", "{1}{2}  a  |  b  \n", "/mDVD/", 0,
+        {"clean-up without corrections", "{1}{2}  a  |  b  \n", mDvd, 0,
          OpcjeKonwersji{.korekty = {false, false, false, false, false}}, "{1}{2}a|b\r\n"},
-        {"frame-rate header kept", "{1}{1}23.976\n{1}{2}x\n", "/mDVD/", 0, plain,
+        {"frame-rate header kept", "{1}{1}23.976\n{1}{2}x\n", mDvd, 0, plain,
          "{1}{1}23.976\r\n{1}{2}x\r\n"},
         {"Ctrl-Z is data",
          "[1][2]a\x1a"
          "b\n",
-         "/MPL2/", 0, plain,
+         mpl2, 0, plain,
          "[1][2]a\x1a"
          "b\r\n"},
     };
@@ -90,12 +93,12 @@ TEST(Konwersja, BackupHoldsTheContentFromBeforeTheLastRun) {
     const auto path = dir.write("a.txt", "[10][20]Ala ,ma\n\n[30][40]x\r");
     OpcjeKonwersji options = toMicroDvd();
     options.kopia = true;
-    przebiegKonwersji({{path.string(), "/MPL2/", 0}}, options);
+    przebiegKonwersji({{path.string(), mpl2, 0}}, options);
     EXPECT_EQ(readBytes(path), "{25}{50}Ala, ma\r\n{75}{100}x\r\n");
     // The backup has every line, empty ones included, with CR LF.
     EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "[10][20]Ala ,ma\r\n\r\n[30][40]x\r\n");
 
-    przebiegKonwersji({{path.string(), "/mDVD/", 0}}, options);
+    przebiegKonwersji({{path.string(), mDvd, 0}}, options);
     EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "{25}{50}Ala, ma\r\n{75}{100}x\r\n");
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.txt", "a.txt.bak"}));
 }
@@ -106,7 +109,7 @@ TEST(Konwersja, KeepsPermissionBitsAndFollowsLinks) {
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const auto link = dir.path() / "link.txt";
     fs::create_symlink(path, link);
-    przebiegKonwersji({{link.string(), "/MPL2/", 0}}, OpcjeKonwersji{});
+    przebiegKonwersji({{link.string(), mpl2, 0}}, OpcjeKonwersji{});
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readBytes(path), "[1][2]x\r\n");
     EXPECT_EQ(fs::status(path).permissions(),
@@ -122,10 +125,10 @@ TEST(Konwersja, TheSameFileTwiceIsRewrittenTwice) {
     OpcjeKonwersji options = toMicroDvd();
     options.kopia = true;
     // Under its own name and through a link, with another file between them.
-    przebiegKonwersji({{path.string(), "/MPL2/", 0},
-                       {other.string(), "/MPL2/", 0},
-                       {link.string(), "/MPL2/", 0},
-                       {path.string(), "/MPL2/", 0}},
+    przebiegKonwersji({{path.string(), mpl2, 0},
+                       {other.string(), mpl2, 0},
+                       {link.string(), mpl2, 0},
+                       {path.string(), mpl2, 0}},
                       options);
     // Each later job reads the one before's result, whose prefixes are no longer MPL2.
     EXPECT_EQ(readBytes(path), "{25}{50}x\r\n");
@@ -140,9 +143,9 @@ TEST(Konwersja, TheFirstFailureEndsTheRunAfterFinishingEarlierFiles) {
     TempDir dir;
     const auto first = dir.write("1.txt", "[10][20]a\n");
     const auto third = dir.write("3.txt", "[10][20]c\n");
-    const std::vector<ZadanieKonwersji> jobs = {{first.string(), "/MPL2/", 0},
-                                                {(dir.path() / "2.txt").string(), "/MPL2/", 0},
-                                                {third.string(), "/MPL2/", 0}};
+    const std::vector<ZadanieKonwersji> jobs = {{first.string(), mpl2, 0},
+                                                {(dir.path() / "2.txt").string(), mpl2, 0},
+                                                {third.string(), mpl2, 0}};
     try {
         przebiegKonwersji(jobs, toMicroDvd());
         FAIL() << "no error";
@@ -172,7 +175,7 @@ TEST(Konwersja, AReadOnlyFileIsRefusedAndUntouched) {
     const auto path = dir.write("ro.txt", "[1][2]a\n");
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
     try {
-        przebiegKonwersji({{path.string(), "/MPL2/", 0}}, OpcjeKonwersji{});
+        przebiegKonwersji({{path.string(), mpl2, 0}}, OpcjeKonwersji{});
         FAIL() << "no error";
     } catch (const IoError& error) {
         EXPECT_STREQ(error.what(), "File access denied");
@@ -186,7 +189,7 @@ TEST(Konwersja, DirectoriesAndDevicesAreRefused) {
     fs::create_directory(dir.path() / "folder.txt");
     for (const auto& path : {(dir.path() / "folder.txt").string(), std::string("/dev/null")}) {
         try {
-            przebiegKonwersji({{path, "/MPL2/", 0}}, OpcjeKonwersji{});
+            przebiegKonwersji({{path, mpl2, 0}}, OpcjeKonwersji{});
             FAIL() << path;
         } catch (const IoError& error) {
             EXPECT_STREQ(error.what(), "File access denied") << path;
@@ -234,7 +237,7 @@ TEST(Konwersja, AnyFailingCallLosesNothing) {
     const std::string oldContent = manyLines(6000);
     TempDir reference;
     const auto expectedPath = reference.write("x.txt", oldContent);
-    przebiegKonwersji({{expectedPath.string(), "/MPL2/", 0}}, toMicroDvd());
+    przebiegKonwersji({{expectedPath.string(), mpl2, 0}}, toMicroDvd());
     const std::string newContent = readBytes(expectedPath);
 
     for (const bool backups : {false, true}) {
@@ -243,7 +246,7 @@ TEST(Konwersja, AnyFailingCallLosesNothing) {
         const auto run = [&](FailingFileSystem& faulty, TempDir& dir) {
             std::vector<ZadanieKonwersji> jobs;
             for (const char* name : {"a.txt", "b.txt", "c.txt"})
-                jobs.push_back({dir.write(name, oldContent).string(), "/MPL2/", 0});
+                jobs.push_back({dir.write(name, oldContent).string(), mpl2, 0});
             std::string message;
             try {
                 przebiegKonwersji(jobs, options, faulty);
@@ -310,7 +313,7 @@ TEST(Konwersja, AFailedDeleteAfterAFailureStillLeavesTheFileWhole) {
     EXPECT_THROW(
         {
             try {
-                przebiegKonwersji({{path.string(), "/MPL2/", 0}}, options, faulty);
+                przebiegKonwersji({{path.string(), mpl2, 0}}, options, faulty);
             } catch (const IoError& error) {
                 EXPECT_STREQ(error.what(), "Disk full");
                 throw;
@@ -330,7 +333,7 @@ TEST(Konwersja, AFullDiskLeavesTheFileWhole) {
     const auto filler = dir.write("filler", std::string(100 * 1024, 'x'));
     std::string message;
     try {
-        przebiegKonwersji({{path.string(), "/MPL2/", 0}}, toMicroDvd());
+        przebiegKonwersji({{path.string(), mpl2, 0}}, toMicroDvd());
     } catch (const IoError& error) {
         message = error.what();
     }
@@ -339,7 +342,7 @@ TEST(Konwersja, AFullDiskLeavesTheFileWhole) {
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.txt", "filler"}));
     // With room again the same run succeeds.
     fs::remove(filler);
-    przebiegKonwersji({{path.string(), "/MPL2/", 0}}, toMicroDvd());
+    przebiegKonwersji({{path.string(), mpl2, 0}}, toMicroDvd());
     EXPECT_NE(readBytes(path), content);
     ::umount(dir.path().c_str());
 }
@@ -353,8 +356,7 @@ TEST(Konwersja, AFailureWhileLaterFilesAreRewrittenSplitsTheRunAtItsJob) {
         TempDir dir;
         std::vector<ZadanieKonwersji> jobs;
         for (int i = 0; i < 12; ++i)
-            jobs.push_back(
-                {dir.write(std::to_string(i) + ".txt", oldContent).string(), "/MPL2/", 0});
+            jobs.push_back({dir.write(std::to_string(i) + ".txt", oldContent).string(), mpl2, 0});
         // Slow enough for the other worker to rewrite several of the files after it.
         FailingFileSystem faulty;
         faulty.failOn(Call::open, jobs[4].sciezka, EIO, std::chrono::milliseconds(50));
@@ -388,18 +390,18 @@ TEST(Konwersja, TheDefaultRateIsNeededOnlyForFilesWithoutAMovie) {
     const auto unknown = dir.write("a.txt", "[10][20]a\n");
     const auto known = dir.write("b.txt", "[10][20]b\n");
     OpcjeKonwersji noDefault = toMicroDvd();
-    noDefault.fps = -1; // the fps choice has no item selected
+    noDefault.fps = std::nullopt; // the fps choice has no item selected
 
     // Converting at a rate of 0 would put every line at frame 0: nothing is touched.
-    EXPECT_THROW(przebiegKonwersji(
-                     {{known.string(), "/MPL2/", 25}, {unknown.string(), "/MPL2/", 0}}, noDefault),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        przebiegKonwersji({{known.string(), mpl2, 25}, {unknown.string(), mpl2, 0}}, noDefault),
+        std::invalid_argument);
     EXPECT_EQ(readBytes(known), "[10][20]b\n");
     EXPECT_EQ(readBytes(unknown), "[10][20]a\n");
 
-    przebiegKonwersji({{known.string(), "/MPL2/", 25}}, noDefault);
+    przebiegKonwersji({{known.string(), mpl2, 25}}, noDefault);
     EXPECT_EQ(readBytes(known), "{25}{50}b\r\n");
-    noDefault.format = false;
-    przebiegKonwersji({{unknown.string(), "/MPL2/", 0}}, noDefault);
+    noDefault.format = std::nullopt;
+    przebiegKonwersji({{unknown.string(), mpl2, 0}}, noDefault);
     EXPECT_EQ(readBytes(unknown), "[10][20]a\r\n");
 }

@@ -9,6 +9,15 @@
 using namespace trelomat;
 using testing_support::TempDir;
 
+namespace {
+
+// The result as the file list's label and the command line show it; "" for no subtitle file.
+std::string shown(const std::optional<SubtitleFormat>& format) {
+    return format ? std::string(detectionText(*format)) : "";
+}
+
+} // namespace
+
 TEST(Detection, FirstLineDecides) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{1}{50}Tekst\n", "/mDVD/"},
@@ -41,31 +50,39 @@ TEST(Detection, FirstLineDecides) {
     };
     TempDir dir;
     for (const auto& [bytes, expected] : cases)
-        EXPECT_EQ(Czynapisy(dir.write("f.txt", bytes)), expected)
+        EXPECT_EQ(shown(Czynapisy(dir.write("f.txt", bytes))), expected)
             << "first bytes '" << bytes << "'";
 }
 
 TEST(Detection, WhatCannotBeOpenedIsNoSubtitleFile) {
     TempDir dir;
     std::filesystem::create_directory(dir.path() / "folder.txt");
-    EXPECT_EQ(Czynapisy(dir.path() / "folder.txt"), "");
-    EXPECT_EQ(Czynapisy(dir.path() / "missing.txt"), "");
+    EXPECT_EQ(shown(Czynapisy(dir.path() / "folder.txt")), "");
+    EXPECT_EQ(shown(Czynapisy(dir.path() / "missing.txt")), "");
 
     // A FIFO would block an ordinary open; detection must return at once.
     const auto fifo = dir.path() / "pipe.txt";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    EXPECT_EQ(Czynapisy(fifo), "");
+    EXPECT_EQ(shown(Czynapisy(fifo)), "");
 
     if (::geteuid() != 0) { // root reads anything
         const auto locked = dir.write("locked.txt", "{1}{2}x");
         std::filesystem::permissions(locked, std::filesystem::perms::none);
-        EXPECT_EQ(Czynapisy(locked), "");
+        EXPECT_EQ(shown(Czynapisy(locked)), "");
     }
+}
+
+TEST(Detection, NamesEachFormat) {
+    EXPECT_EQ(formatTag(SubtitleFormat::MicroDvd), "mDVD");
+    EXPECT_EQ(formatTag(SubtitleFormat::Mpl2), "MPL2");
+    EXPECT_EQ(formatTag(SubtitleFormat::TmPlayer), "TMP");
+    EXPECT_EQ(formatOfFirstLine("{1}{50}Tekst"), SubtitleFormat::MicroDvd);
+    EXPECT_EQ(formatOfFirstLine("{1"), std::nullopt);
 }
 
 TEST(Detection, FollowsSymbolicLinksToFiles) {
     TempDir dir;
     const auto target = dir.write("real.txt", "[1][2]x");
     std::filesystem::create_symlink(target, dir.path() / "link.txt");
-    EXPECT_EQ(Czynapisy(dir.path() / "link.txt"), "/MPL2/");
+    EXPECT_EQ(shown(Czynapisy(dir.path() / "link.txt")), "/MPL2/");
 }

@@ -31,9 +31,8 @@ TEST(PrzetworzLinie, SplitsConvertsAndCorrects) {
     EXPECT_EQ(processed("{10}{20}", settings), "{10}{20}");
     EXPECT_EQ(processed("Bez dwukropka , ani nawiasu", settings), "Bez dwukropka , ani nawiasu");
 
-    settings.format = true;
-    settings.zrodlo = 'M';
-    settings.cel = kCelMDVD;
+    settings.zrodlo = SubtitleFormat::Mpl2;
+    settings.cel = SubtitleFormat::MicroDvd;
     settings.fps = 25;
     EXPECT_EQ(processed("[5][47]  Ala", settings), "{12}{117}Ala");
     settings.opcje = {
@@ -47,9 +46,8 @@ TEST(PrzetworzLinie, KeepsAFrameRateHeaderByteForByte) {
     EXPECT_EQ(processed("{0}{0}29,97", settings), "{0}{0}29,97");
     EXPECT_EQ(processed("{1}{1}23.976 fps", settings), "{1}{1}23. 976 fps");
 
-    settings.format = true;
-    settings.zrodlo = 'm';
-    settings.cel = kCelMPL2;
+    settings.zrodlo = SubtitleFormat::MicroDvd;
+    settings.cel = SubtitleFormat::Mpl2;
     settings.fps = 23.976L;
     EXPECT_EQ(processed("{1}{1}23.976", settings), "[0][0]23.976");
 }

@@ -8,6 +8,14 @@
 
 using namespace trelomat;
 
+namespace {
+
+constexpr auto mDvd = SubtitleFormat::MicroDvd;
+constexpr auto mpl2 = SubtitleFormat::Mpl2;
+constexpr auto tmp = SubtitleFormat::TmPlayer;
+
+} // namespace
+
 TEST(PodzielLinie, CutsPrefixFromText) {
     struct Case {
         std::string line, prefix, text;
@@ -38,37 +46,47 @@ TEST(PodzielLinie, CutsPrefixFromText) {
 
 TEST(DomyslneFps, IsTheTableOfTheFpsChoice) {
     EXPECT_EQ(DomyslneFps.size(), 7u);
-    EXPECT_EQ(DomyslneFps[0], 12.0L);
-    EXPECT_EQ(DomyslneFps[1], 14.998L);
-    EXPECT_EQ(DomyslneFps[2], 23.976L);
-    EXPECT_EQ(DomyslneFps[4], 25.0L);
-    EXPECT_EQ(DomyslneFps[5], 29.97L);
-    EXPECT_EQ(DomyslneFps[6], 30.0L);
+    EXPECT_EQ(DomyslneFps[0].value, 12.0L);
+    EXPECT_EQ(DomyslneFps[1].value, 14.998L);
+    EXPECT_EQ(DomyslneFps[2].value, 23.976L);
+    EXPECT_EQ(DomyslneFps[4].value, 25.0L);
+    EXPECT_EQ(DomyslneFps[5].value, 29.97L);
+    EXPECT_EQ(DomyslneFps[6].value, 30.0L);
+    // Each text is the rate it stands for, in the window's three decimals and in short.
+    for (const StandardRate& rate : DomyslneFps) {
+        EXPECT_EQ(std::stold(std::string(rate.listText)), rate.value) << rate.listText;
+        EXPECT_EQ(std::stold(std::string(rate.shortText)), rate.value) << rate.shortText;
+        EXPECT_EQ(rate.listText.size(), rate.listText.find('.') + 4) << rate.listText;
+        EXPECT_TRUE(rate.shortText.find('.') == std::string_view::npos ||
+                    rate.shortText.back() != '0')
+            << rate.shortText;
+    }
+    EXPECT_EQ(kInitialFps, DomyslneFps[2].value);
 }
 
 TEST(KonwertujCzas, ConvertsBetweenBracketFormats) {
     struct Case {
         std::string prefix;
-        char source;
-        int target;
+        SubtitleFormat source;
+        SubtitleFormat target;
         Fps fps;
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"[15][38]", 'M', kCelMDVD, 23.976L, "{36}{91}"},
-        {"{36}{91}", 'm', kCelMPL2, 23.976L, "[15][38]"},
-        {"[1][3]", 'M', kCelMDVD, 25, "{2}{8}"},
-        {"[5][47]", 'M', kCelMDVD, 25, "{12}{117}"},
-        {"[81][0]", 'M', kCelMDVD, 25, "{203}{0}"},
-        {"{100}{250}", 'm', kCelMPL2, 25, "[40][100]"},
-        {"[][5]", 'M', kCelMDVD, 25, "{0}{12}"},
-        {"[0015][0038]", 'M', kCelMDVD, 23.976L, "{36}{91}"},
-        {"{1}{2}", 'm', kCelMPL2, 25, "[0][1]"},
+        {"[15][38]", mpl2, mDvd, 23.976L, "{36}{91}"},
+        {"{36}{91}", mDvd, mpl2, 23.976L, "[15][38]"},
+        {"[1][3]", mpl2, mDvd, 25, "{2}{8}"},
+        {"[5][47]", mpl2, mDvd, 25, "{12}{117}"},
+        {"[81][0]", mpl2, mDvd, 25, "{203}{0}"},
+        {"{100}{250}", mDvd, mpl2, 25, "[40][100]"},
+        {"[][5]", mpl2, mDvd, 25, "{0}{12}"},
+        {"[0015][0038]", mpl2, mDvd, 23.976L, "{36}{91}"},
+        {"{1}{2}", mDvd, mpl2, 25, "[0][1]"},
         // Extended precision with ties to even: exact halves go to the even neighbour.
-        {"[5][15]", 'M', kCelMDVD, 1, "{0}{2}"},
-        {"[25][35]", 'M', kCelMDVD, 1, "{2}{4}"},
-        {"[10][30]", 'M', kCelMDVD, 2.5L, "{2}{8}"},
-        {"[2147483647][0]", 'M', kCelMDVD, 10, "{2147483647}{0}"},
+        {"[5][15]", mpl2, mDvd, 1, "{0}{2}"},
+        {"[25][35]", mpl2, mDvd, 1, "{2}{4}"},
+        {"[10][30]", mpl2, mDvd, 2.5L, "{2}{8}"},
+        {"[2147483647][0]", mpl2, mDvd, 10, "{2147483647}{0}"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(KonwertujCzas(c.prefix, c.source, c.target, c.fps), c.expected)
@@ -78,30 +96,30 @@ TEST(KonwertujCzas, ConvertsBetweenBracketFormats) {
 TEST(KonwertujCzas, LeavesEveryOtherPrefixByteForByte) {
     struct Case {
         std::string prefix;
-        char source;
-        int target;
+        SubtitleFormat source;
+        SubtitleFormat target;
     };
     const std::vector<Case> cases = {
-        {"[0015][0038]", 'M', kCelMPL2},        // target equals the source
-        {"{0015}{0038}", 'm', kCelMDVD},        // target equals the source
-        {"00:01:02:", 'T', kCelMDVD},           // TMPlayer is never converted
-        {"00:01:02:", 'T', kCelMPL2},           //
-        {"{1}{2}", 'M', kCelMDVD},              // a MicroDVD line in an MPL2 file
-        {"[1][2]", 'm', kCelMPL2},              // and the other way round
-        {"[1a][2]", 'M', kCelMDVD},             // a non-digit inside a group
-        {"[1] [2]", 'M', kCelMDVD},             // groups not adjacent
-        {"[123]Tekst [muzyka]", 'M', kCelMDVD}, // the second group lies further on
-        {"[2147483648][1]", 'M', kCelMDVD},     // a value beyond 32 bits
-        {"[1][99999999999]", 'M', kCelMDVD},    //
-        {"[2147483647][1]", 'M', kCelMDVD},     // a result beyond 32 bits at 25 fps
-        {"[1][2", 'M', kCelMDVD},               // no closing bracket
-        {"[1]", 'M', kCelMDVD},                 // no second group
-        {"", 'M', kCelMDVD},
+        {"[0015][0038]", mpl2, mpl2},        // target equals the source
+        {"{0015}{0038}", mDvd, mDvd},        // target equals the source
+        {"00:01:02:", tmp, mDvd},            // TMPlayer is never converted
+        {"00:01:02:", tmp, mpl2},            //
+        {"{1}{2}", mpl2, mDvd},              // a MicroDVD line in an MPL2 file
+        {"[1][2]", mDvd, mpl2},              // and the other way round
+        {"[1a][2]", mpl2, mDvd},             // a non-digit inside a group
+        {"[1] [2]", mpl2, mDvd},             // groups not adjacent
+        {"[123]Tekst [muzyka]", mpl2, mDvd}, // the second group lies further on
+        {"[2147483648][1]", mpl2, mDvd},     // a value beyond 32 bits
+        {"[1][99999999999]", mpl2, mDvd},    //
+        {"[2147483647][1]", mpl2, mDvd},     // a result beyond 32 bits at 25 fps
+        {"[1][2", mpl2, mDvd},               // no closing bracket
+        {"[1]", mpl2, mDvd},                 // no second group
+        {"", mpl2, mDvd},
     };
     for (const auto& c : cases)
         EXPECT_EQ(KonwertujCzas(c.prefix, c.source, c.target, 25), c.prefix) << c.prefix;
     // A rate of 0 cannot convert frames (division by zero); the prefix stays.
-    EXPECT_EQ(KonwertujCzas("{10}{20}", 'm', kCelMPL2, 0), "{10}{20}");
+    EXPECT_EQ(KonwertujCzas("{10}{20}", mDvd, mpl2, 0), "{10}{20}");
 }
 
 // The conversion rounds without the floating-point library; it must still give what the
@@ -125,12 +143,12 @@ TEST(KonwertujCzas, MatchesTheLiteralFormulaEverywhere) {
             const std::string frames = start.empty() || stop.empty()
                                            ? "[" + numbers + "]"
                                            : "{" + start + "}{" + stop + "}";
-            ASSERT_EQ(KonwertujCzas("[" + numbers + "]", 'M', kCelMDVD, fps), frames);
+            ASSERT_EQ(KonwertujCzas("[" + numbers + "]", mpl2, mDvd, fps), frames);
             const auto startBack = literal(static_cast<long double>(a) / fps * 10.0L);
             const auto stopBack = literal(static_cast<long double>(b) / fps * 10.0L);
             const std::string tenths = "[" + startBack + "][" + stopBack + "]";
-            ASSERT_EQ(KonwertujCzas("{" + std::to_string(a) + "}{" + std::to_string(b) + "}", 'm',
-                                    kCelMPL2, fps),
+            ASSERT_EQ(KonwertujCzas("{" + std::to_string(a) + "}{" + std::to_string(b) + "}", mDvd,
+                                    mpl2, fps),
                       startBack.empty() || stopBack.empty()
                           ? "{" + std::to_string(a) + "}{" + std::to_string(b) + "}"
                           : tenths);

@@ -25,7 +25,7 @@ TEST(DodajPlikZNapisami, AddsSubtitleFilesOnly) {
     EXPECT_EQ(entry.nazwa, "Film.txt");
     EXPECT_EQ(entry.katalog, dir.path().string() + "/");
     EXPECT_EQ(entry.sciezka(), film);
-    EXPECT_EQ(entry.znacznik, "/MPL2/");
+    EXPECT_EQ(entry.znacznik, SubtitleFormat::Mpl2);
     EXPECT_EQ(entry.fpsFilmu, 25.0L);
     EXPECT_EQ(entry.film.szerokosc, 720);
     EXPECT_EQ(entry.film.czasTrwania, 5400);

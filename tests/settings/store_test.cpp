@@ -28,6 +28,14 @@ std::string messageOf(const std::function<void()>& action) {
     return "no error";
 }
 
+std::vector<std::string> namesIn(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename());
+    std::ranges::sort(names);
+    return names;
+}
+
 } // namespace
 
 TEST_F(StoreTest, LivesUnderXdgConfigHomeOrHomeConfig) {
@@ -150,11 +158,52 @@ TEST_F(StoreTest, AFailedWriteNamesTheFirstValueAndKeepsTheOldFile) {
               }),
               "Failed to set data for 'kolory'");
     EXPECT_EQ(content(), before);
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(file().parent_path()))
-        left.push_back(entry.path().filename());
-    std::ranges::sort(left);
-    EXPECT_EQ(left, (std::vector<std::string>{"Trelomat.ini", "Trelomat.ini.lock"}));
+    EXPECT_EQ(namesIn(file().parent_path()),
+              (std::vector<std::string>{"Trelomat.ini", "Trelomat.ini.lock"}));
+}
+
+TEST_F(StoreTest, EveryFailingCallOfASaveKeepsTheOldFile) {
+    using testing_support::Call;
+    // A save opens the lock file, then the settings file to read it, then the temporary.
+    const std::pair<Call, int> failures[] = {
+        {Call::open, 0},  {Call::flock, 0}, {Call::read, 0},  {Call::open, 2},
+        {Call::write, 0}, {Call::fsync, 0}, {Call::close, 0}, {Call::rename, 0},
+    };
+    for (const auto& [call, nth] : failures) {
+        writeFile("; mine\nkolory=dword:0\n");
+        testing_support::FailingFileSystem failing;
+        failing.failFrom(call, nth, EIO);
+        SettingsStore store(file(), failing);
+        const std::string what =
+            std::string(testing_support::callName(call)) + " " + std::to_string(nth);
+        EXPECT_EQ(
+            messageOf([&] {
+                store.write(kMainGroup, {{"kolory", std::int32_t{1}}}, WriteMode::CreateGroup);
+            }),
+            "Failed to set data for 'kolory'")
+            << what;
+        EXPECT_EQ(content(), "; mine\nkolory=dword:0\n") << what;
+        // No temporary is left behind; the lock file may stay.
+        std::vector<std::string> names = namesIn(file().parent_path());
+        std::erase(names, "Trelomat.ini.lock");
+        EXPECT_EQ(names, std::vector<std::string>{"Trelomat.ini"}) << what;
+    }
+}
+
+TEST_F(StoreTest, TheDirectoryIsMadeThroughTheFileSystem) {
+    testing_support::FailingFileSystem failing;
+    failing.failOn(testing_support::Call::mkdir, file().parent_path().string(), EIO);
+    SettingsStore store(file(), failing);
+    EXPECT_EQ(messageOf([&] {
+                  store.write(kMainGroup, {{"kolory", std::int32_t{1}}}, WriteMode::CreateGroup);
+              }),
+              "Failed to set data for 'kolory'");
+    EXPECT_FALSE(std::filesystem::exists(file().parent_path()));
+
+    // Once the directory is there, a refused mkdir of it does no harm.
+    std::filesystem::create_directories(file().parent_path());
+    store.write(kMainGroup, {{"kolory", std::int32_t{1}}}, WriteMode::CreateGroup);
+    EXPECT_TRUE(store.readGroup(kMainGroup));
 }
 
 TEST_F(StoreTest, AnUnwritablePlaceFailsWithTheMessage) {

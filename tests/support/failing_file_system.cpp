@@ -19,9 +19,9 @@ std::string_view withoutTrailingSlash(std::string_view path) {
 
 std::string_view callName(Call call) {
     static constexpr std::array<std::string_view, kCallCount> names = {
-        "open",   "read",   "pread",  "write",         "fsync",   "close",
-        "fstat",  "stat",   "lstat",  "access",        "fchmod",  "fchown",
-        "rename", "unlink", "syncfs", "listDirectory", "realPath"};
+        "open",   "read",          "pread",    "write",  "fsync",  "close",  "fstat",
+        "stat",   "lstat",         "access",   "fchmod", "fchown", "rename", "unlink",
+        "syncfs", "listDirectory", "realPath", "mkdir",  "flock"};
     return names[static_cast<std::size_t>(call)];
 }
 
@@ -159,6 +159,14 @@ int FailingFileSystem::listDirectory(const char* path,
 
 std::string FailingFileSystem::realPath(const char* path) {
     return fails(Call::realPath, path) ? std::string() : FileSystem::realPath(path);
+}
+
+int FailingFileSystem::mkdir(const char* path, mode_t mode) {
+    return fails(Call::mkdir, path) ? -1 : FileSystem::mkdir(path, mode);
+}
+
+int FailingFileSystem::flock(int fd, int operation) {
+    return fails(Call::flock) ? -1 : FileSystem::flock(fd, operation);
 }
 
 } // namespace testing_support

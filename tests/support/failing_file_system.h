@@ -31,8 +31,10 @@ enum class Call {
     syncfs,
     listDirectory,
     realPath,
+    mkdir,
+    flock,
 };
-inline constexpr std::size_t kCallCount = static_cast<std::size_t>(Call::realPath) + 1;
+inline constexpr std::size_t kCallCount = static_cast<std::size_t>(Call::flock) + 1;
 
 // The call's name, for test messages.
 std::string_view callName(Call call);
@@ -75,6 +77,8 @@ public:
     int syncfs(int fd) override;
     int listDirectory(const char* path, std::vector<trelomat::DirectoryEntry>& entries) override;
     std::string realPath(const char* path) override;
+    int mkdir(const char* path, mode_t mode) override;
+    int flock(int fd, int operation) override;
 
 private:
     struct Fault {

@@ -52,7 +52,7 @@ TEST_P(ConversionRun, RewritesTheTickedFilesAndRebuildsTheList) {
     EXPECT_EQ(recorder.phases.front().word, QStringLiteral("KONWERSJA"));
     EXPECT_TRUE(recorder.phases.front().hourglass);
     ASSERT_EQ(form->pliki().size(), 2u);
-    EXPECT_EQ(form->pliki()[0].znacznik, "/MPL2/");
+    EXPECT_EQ(form->pliki()[0].znacznik, SubtitleFormat::Mpl2);
     EXPECT_FALSE(form->pliki()[0].zaznaczony);
     EXPECT_FALSE(form->start->buttonEnabled());
     EXPECT_EQ(panel(0), QStringLiteral("GOTOWY"));
@@ -98,5 +98,5 @@ TEST_F(FileList, NamesAreKeptAsTheFileSystemsBytes) {
     form->GlyphButton3Click();
     EXPECT_EQ(readBytes(file).substr(0, 6), "[4][8]");
     ASSERT_EQ(names(), (std::vector<std::string>{name}));
-    EXPECT_EQ(form->pliki()[0].znacznik, "/MPL2/");
+    EXPECT_EQ(form->pliki()[0].znacznik, SubtitleFormat::Mpl2);
 }

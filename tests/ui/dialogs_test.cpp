@@ -1,4 +1,5 @@
 #include "modal_watcher.h"
+#include "trelomat/version.h"
 #include "ui/about_dialog.h"
 #include "ui/colours.h"
 #include "ui/glyph_button.h"
@@ -54,8 +55,9 @@ int execWith(QDialog& dialog, const std::function<void()>& whileShown) {
 TEST(AboutDialog, IsLaidOut) {
     TForm2 dialog;
     expectDialogFrame(dialog, "About :)", {221, 166});
+    const std::string version = std::string(" wersja ") + kVersion;
     const std::vector<Text> texts = {
-        {"Label1", {15, 8}, "TRELOMAT NAPISÓW", 16}, {"Label2", {12, 32}, " wersja 1.3.2", 11},
+        {"Label1", {15, 8}, "TRELOMAT NAPISÓW", 16}, {"Label2", {12, 32}, version.c_str(), 11},
         {"Label3", {15, 64}, "Programowanie:", 13},  {"Label4", {15, 88}, "Grafika:", 13},
         {"Label5", {136, 64}, "Velbarn", 13},        {"Label6", {136, 88}, "Drumlek", 13},
     };

@@ -1,11 +1,11 @@
-#include "settings/stan_aktualizacji.h"
+#include "settings/update_state.h"
 #include "support/config_home.h"
 #include "support/http_server.h"
 #include "support/qt_app.h"
 #include "ui/glyph_button.h"
 #include "ui/main_window.h"
 #include "ui/new_version_dialog.h"
-#include "update/decyzja.h"
+#include "update/check_decision.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -79,11 +79,11 @@ protected:
     // The state a check of an earlier day left behind.
     void storeState(const std::string& skipped = "") {
         SettingsStore store(file());
-        utworzStanAktualizacji(store);
-        zapiszDateAktualizacji(store, numerDnia(QDate::currentDate()) - 1);
-        zapiszPomijaj(store, skipped);
+        createUpdateState(store);
+        storeCheckDay(store, dayNumber(QDate::currentDate()) - 1);
+        storeSkippedLine(store, skipped);
     }
-    StanAktualizacji state() const { return *wczytajStanAktualizacji(SettingsStore(file())); }
+    UpdateState state() const { return *readUpdateState(SettingsStore(file())); }
 
     TForm3 form;
 };
@@ -115,9 +115,9 @@ TEST_F(NewVersionDialog, LayoutOfTheDialog) {
 }
 
 TEST_F(NewVersionDialog, TheRunningVersionAndTheSkippedOneShowNothing) {
-    form.PokazNowaWersje({QStringLiteral("Wersja 1.3.2\r\nBez zmian.\r\n"), {}});
+    form.PokazNowaWersje({runningVersionLine() + QStringLiteral("\r\nBez zmian.\r\n"), {}});
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.Memo1->toPlainText(), QStringLiteral("Wersja 1.3.2\nBez zmian.\n"));
+    EXPECT_EQ(form.Memo1->toPlainText(), runningVersionLine() + QStringLiteral("\nBez zmian.\n"));
     form.PokazNowaWersje({kNews, QStringLiteral("Wersja 1.4.0")});
     EXPECT_FALSE(form.isVisible());
 }
@@ -256,8 +256,8 @@ TEST_F(NewVersionDialog, AnAnnouncementWithMarkupIsShownAsItsCharacters) {
     });
     form.FormCreate({file(), QUrl(server.base() + "/soft/trelomat.txt"), 10s});
     ASSERT_TRUE(waitUntil([&] {
-        const auto stan = wczytajStanAktualizacji(SettingsStore(file()));
-        return stan && stan->aktualizacja == numerDnia(QDate::currentDate());
+        const auto stan = readUpdateState(SettingsStore(file()));
+        return stan && stan->aktualizacja == dayNumber(QDate::currentDate());
     })) << "the check never stored its date";
     EXPECT_EQ(shownText, QString::fromLatin1(body).replace("\r\n", "\n"));
     EXPECT_TRUE(firstLine.startsWith(QStringLiteral("Wersja 9.9 <img src=\"")))

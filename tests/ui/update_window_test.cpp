@@ -1,10 +1,10 @@
 // The real window program under a real X server with a window manager, its update check pointed
 // at a server of the test on 127.0.0.1. CTest runs it under tests/support/x11_session.sh.
-#include "settings/stan_aktualizacji.h"
+#include "settings/update_state.h"
 #include "support/http_server.h"
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
-#include "update/decyzja.h"
+#include "update/check_decision.h"
 
 #include <QDate>
 #include <QDir>
@@ -55,13 +55,13 @@ protected:
     std::filesystem::path settingsFile() const {
         return work_.path() / "config/Trelomat/Trelomat.ini";
     }
-    std::optional<StanAktualizacji> state() const {
-        return wczytajStanAktualizacji(SettingsStore(settingsFile()));
+    std::optional<UpdateState> state() const {
+        return readUpdateState(SettingsStore(settingsFile()));
     }
-    double today() const { return numerDnia(QDate::currentDate()); }
+    double today() const { return dayNumber(QDate::currentDate()); }
     void setDate(double day) {
         SettingsStore store(settingsFile());
-        zapiszDateAktualizacji(store, day);
+        storeCheckDay(store, day);
     }
     QString opened() const {
         QFile file(QString::fromStdString((work_.path() / "opened").string()));

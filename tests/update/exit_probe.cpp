@@ -2,8 +2,8 @@
 // running until a line arrives on stdin (the main window closing), then ends as main() does.
 // Usage: exit_probe LIMIT_MS. It prints "dialog" when the check hands it an announcement and
 // then waits in a nested event loop, as a modal dialog does.
-#include "update/wersja.h"
-#include "update/wyjscie.h"
+#include "update/process_exit.h"
+#include "update/update_check.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -15,19 +15,19 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 2)
         return 2;
-    trelomat::KonfiguracjaWersji konfiguracja;
-    konfiguracja.limit = std::chrono::milliseconds(std::atol(argv[1]));
+    trelomat::UpdateCheckConfig config;
+    config.limit = std::chrono::milliseconds(std::atol(argv[1]));
     (new trelomat::Wersja(
-         [](const trelomat::NowaWersja&) {
+         [](const trelomat::NewVersionNotice&) {
              std::puts("dialog");
              std::fflush(stdout);
              QEventLoop dialog;
              dialog.exec();
          },
-         konfiguracja))
+         config))
         ->start();
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
-    trelomat::zakonczProces(app.exec());
+    trelomat::endProcess(app.exec());
 }

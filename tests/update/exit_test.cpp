@@ -1,4 +1,4 @@
-#include "settings/stan_aktualizacji.h"
+#include "settings/update_state.h"
 #include "support/config_home.h"
 #include "support/http_server.h"
 #include "support/qt_app.h"
@@ -52,7 +52,7 @@ TEST_F(ExitTest, EndsWhileTheWorkerWaitsForAnAnswer) {
     ASSERT_TRUE(waitUntil([&] { return server.requests() == 1; }));
     EXPECT_FALSE(server.clientClosed());
     close();
-    EXPECT_EQ(wczytajStanAktualizacji(SettingsStore(file()))->aktualizacja, 0.0);
+    EXPECT_EQ(readUpdateState(SettingsStore(file()))->aktualizacja, 0.0);
 }
 
 TEST_F(ExitTest, EndsWhileTheWorkerWaitsForTheDialog) {

@@ -2,6 +2,7 @@
 
 #include "dialog_layout.h"
 #include "event_hook.h"
+#include "trelomat/version.h"
 #include "ui/artwork.h"
 #include "ui/glyph_button.h"
 #include "ui/layout_font.h"
@@ -26,7 +27,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
 
     Label1 = dialogLabel(this, "TRELOMAT NAPISÓW", {15, 8},
                          layoutFont(QStringLiteral("Arial"), 16, true));
-    Label2 = dialogLabel(this, " wersja 1.3.2", {12, 32},
+    Label2 = dialogLabel(this, (std::string(" wersja ") + kVersion).c_str(), {12, 32},
                          layoutFont(QStringLiteral("MS Sans Serif"), 11, true));
     Label3 = dialogLabel(this, "Programowanie:", {15, 64}, sansSerif);
     Label4 = dialogLabel(this, "Grafika:", {15, 88}, sansSerif);

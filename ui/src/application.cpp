@@ -5,7 +5,7 @@
 #include "ui/layout_style.h"
 #include "ui/main_window.h"
 #include "ui/new_version_dialog.h"
-#include "update/wyjscie.h"
+#include "update/process_exit.h"
 
 #include <QMessageBox>
 #include <filesystem>
@@ -66,7 +66,7 @@ void runProgram(int& argc, char** argv) {
 
     form1.show();
     // The update worker may still be connecting or waiting: the process does not wait for it.
-    zakonczProces(QApplication::exec());
+    endProcess(QApplication::exec());
 }
 
 } // namespace trelomat

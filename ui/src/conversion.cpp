@@ -1,6 +1,7 @@
 // The run button's work: the options read from the window, the jobs from the ticked entries.
 
 #include "core/conversion_run.h"
+#include "format_choice.h"
 #include "ui/application.h"
 #include "ui/main_window.h"
 #include "wait_cursor.h"
@@ -32,9 +33,8 @@ void Tform1::GlyphButton3Click() {
     const Options options = readOptions();
     const OpcjeKonwersji opcje{
         .korekty = options.korekty,
-        .format = options.format,
-        .typ = options.typ,
-        .fps = options.fps,
+        .format = targetFormat(options.format, options.typ),
+        .fps = fpsAt(options.fps),
         .kopia = options.kopia,
     };
     std::vector<ZadanieKonwersji> jobs;

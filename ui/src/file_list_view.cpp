@@ -79,7 +79,8 @@ QRect TFileListView::fieldRect(std::size_t row) const {
 QRect TFileListView::labelRect(std::size_t row) const {
     const Prostokat place = znacznikPliku(row + 1, shown_, 0);
     // The label sizes itself to its caption.
-    const int width = fontMetrics().horizontalAdvance(shown(pliki_.at(row).znacznik));
+    const int width =
+        fontMetrics().horizontalAdvance(shown(std::string(detectionText(pliki_.at(row).znacznik))));
     return {fieldWidth_ + 20, place.top, width, place.height};
 }
 
@@ -152,7 +153,8 @@ void TFileListView::paintEvent(QPaintEvent* event) {
         style()->drawControl(QStyle::CE_CheckBox, &option, &painter, this);
         painter.setClipping(false);
         painter.setPen(labelColour);
-        painter.drawText(labelRect(row), Qt::AlignLeft | Qt::AlignVCenter, shown(entry.znacznik));
+        painter.drawText(labelRect(row), Qt::AlignLeft | Qt::AlignVCenter,
+                         shown(std::string(detectionText(entry.znacznik))));
     }
 }
 

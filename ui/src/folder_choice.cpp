@@ -1,6 +1,7 @@
 // The main window's volume selector and directory list.
 
 #include "core/file_system.h"
+#include "core/home_directory.h"
 #include "event_hook.h"
 #include "filelist/scan.h"
 #include "filelist/volume_path.h"

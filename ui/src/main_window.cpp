@@ -2,6 +2,7 @@
 
 #include "ui/main_window.h"
 
+#include "format_choice.h"
 #include "ui/artwork.h"
 #include "ui/colours.h"
 #include "ui/glyph_button.h"
@@ -199,14 +200,10 @@ void Tform1::createCorrectionBox() {
 
 void Tform1::createFormatControls() {
     format = checkBox(this, "Kowertuj format napisów na:", {16, 266, 161, 17}, false);
-    typ = pickList(this, {QStringLiteral("mDVD"), QStringLiteral("MPL2")}, 0, {176, 264, 73, 21});
+    typ = pickList(this, typItems(), 0, {176, 264, 73, 21});
     fpsNapis = label(this, "Domyślny FPS filmów:", {256, 269});
     fpsNapis->hide();
-    fps = pickList(this,
-                   {QStringLiteral("12.000"), QStringLiteral("14.998"), QStringLiteral("23.976"),
-                    QStringLiteral("24.000"), QStringLiteral("25.000"), QStringLiteral("29.970"),
-                    QStringLiteral("30.000")},
-                   2, {368, 264, 73, 21});
+    fps = pickList(this, fpsItems(), initialFpsIndex(), {368, 264, 73, 21});
     fps->hide();
 }
 

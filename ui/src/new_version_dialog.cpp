@@ -7,9 +7,9 @@
 #include "ui/glyph_button.h"
 #include "ui/layout_font.h"
 #include "ui/modal_run.h"
-#include "update/adres.h"
-#include "update/decyzja.h"
-#include "update/pomijanie.h"
+#include "update/check_decision.h"
+#include "update/skip_version.h"
+#include "update/update_address.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -69,10 +69,10 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     connect(GlyphButton1, &TGlyphButton::clicked, this, &TForm3::GlyphButton1Click);
 }
 
-void TForm3::FormCreate(KonfiguracjaWersji config) {
+void TForm3::FormCreate(UpdateCheckConfig config) {
     // The worker deletes itself; a dialog gone before it calls back is left alone.
     (new Wersja(
-         [form = QPointer<TForm3>(this)](const NowaWersja& announcement) {
+         [form = QPointer<TForm3>(this)](const NewVersionNotice& announcement) {
              if (form)
                  form->PokazNowaWersje(announcement);
          },
@@ -80,9 +80,9 @@ void TForm3::FormCreate(KonfiguracjaWersji config) {
         ->start();
 }
 
-void TForm3::PokazNowaWersje(const NowaWersja& announcement) {
+void TForm3::PokazNowaWersje(const NewVersionNotice& announcement) {
     Memo1->setPlainText(announcement.tekst);
-    if (!pokazacNowaWersje(firstLine(), announcement.pomijana))
+    if (!shouldShowNotice(firstLine(), announcement.pomijana))
         return;
     centreOnScreen();
     runModal(*this);
@@ -109,13 +109,13 @@ QString TForm3::firstLine() const {
 
 void TForm3::GlyphButton1Click() {
     // Whether a browser could be started is not reported; downloading never stores a skip.
-    QDesktopServices::openUrl(adresInstalatora());
+    QDesktopServices::openUrl(installerUrl());
     accept();
 }
 
 void TForm3::GlyphButton2Click() {
     // A store that cannot be written is reported and the dialog stays open.
-    if (niepowiadamiaj->isChecked() && !runHandler([this] { zapiszPomijanaWersje(firstLine()); }))
+    if (niepowiadamiaj->isChecked() && !runHandler([this] { skipVersion(firstLine()); }))
         return;
     accept();
 }

@@ -1,6 +1,7 @@
 // The main window's creation handler: the first directory, the size limits and the place, the
 // settings, the command-line argument, the hooks and the first listing.
 
+#include "core/home_directory.h"
 #include "event_hook.h"
 #include "ui/main_window.h"
 

@@ -3,10 +3,7 @@
 #include <QFile>
 #include <QStorageInfo>
 #include <algorithm>
-#include <cstdlib>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace trelomat {
 
@@ -41,14 +38,6 @@ std::vector<Volume> mountedVolumes() {
     std::sort(volumes.begin(), volumes.end(),
               [](const Volume& a, const Volume& b) { return a.root < b.root; });
     return volumes;
-}
-
-std::filesystem::path homeDirectory() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        return home;
-    if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr)
-        return user->pw_dir;
-    return "/";
 }
 
 } // namespace trelomat

@@ -1,8 +1,9 @@
 // Loading the window's settings at start-up and saving them from the hidden menu.
 
+#include "settings/window_settings.h"
+
 #include "settings/errors.h"
 #include "settings/store.h"
-#include "settings/ustawienia.h"
 #include "ui/application.h"
 #include "ui/main_window.h"
 
@@ -15,7 +16,7 @@ namespace trelomat {
 namespace {
 
 // The window's current state, as the settings keep it.
-Ustawienia currentSettings(const Tform1& form) {
+WindowSettings currentSettings(const Tform1& form) {
     const Tform1::Options options = form.readOptions();
     return {
         .kolory = options.korekty.kolory,
@@ -36,7 +37,7 @@ Ustawienia currentSettings(const Tform1& form) {
 }
 
 // Ticking a box the way a click would: its handler runs when the tick changes.
-void applySettings(Tform1& form, const Ustawienia& settings) {
+void applySettings(Tform1& form, const WindowSettings& settings) {
     form.kolory->setChecked(settings.kolory);
     form.kroj->setChecked(settings.kroj);
     form.zamiana->setChecked(settings.zamiana);
@@ -65,9 +66,9 @@ void Tform1::loadSettings() {
     // so a failure is reported and the start goes on with the window's defaults.
     if (!store.exists() && !runHandler([this] { ZapiszUstawienia(); }))
         return;
-    Ustawienia settings = currentSettings(*this);
+    WindowSettings settings = currentSettings(*this);
     try {
-        wczytajUstawienia(store, settings);
+        loadWindowSettings(store, settings);
     } catch (const SettingsError&) {
         // The values read before the bad one stay applied; the directory comes last.
         applySettings(*this, settings);

@@ -3,9 +3,11 @@
 #include "core/corrections.h"
 #include "core/errors.h"
 #include "core/file_system.h"
-#include "core/timing.h"
+#include "core/frame_rates.h"
+#include "core/subtitle_format.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,18 +15,19 @@ namespace trelomat {
 
 // One ticked entry of the list, as the run needs it.
 struct ZadanieKonwersji {
-    std::string sciezka;  // the subtitle file's full path, as bytes
-    std::string znacznik; // its detection result: "/mDVD/", "/MPL2/" or "/TMP/"
-    Fps fpsFilmu = 0;     // the movie's rate; 0 when unknown
+    std::string sciezka;                                // the subtitle file's full path, as bytes
+    SubtitleFormat znacznik = SubtitleFormat::MicroDvd; // its detected format
+    Fps fpsFilmu = 0;                                   // the movie's rate; 0 when unknown
 };
 
 // The controls of the window that steer a run.
 struct OpcjeKonwersji {
     OpcjeKorekty korekty;
-    bool format = false; // convert timing prefixes
-    int typ = kCelMDVD;  // target format index
-    int fps = 2;         // index into DomyslneFps, the rate of files whose movie is unknown
-    bool kopia = false;  // keep the old content as FILE.bak
+    // Convert timing prefixes to this format; nothing leaves them as they are.
+    std::optional<SubtitleFormat> format = std::nullopt;
+    // The rate of files whose movie is unknown; nothing when none is chosen.
+    std::optional<Fps> fps = kInitialFps;
+    bool kopia = false; // keep the old content as FILE.bak
 };
 
 // What a caller hears while a run goes on.

@@ -26,12 +26,12 @@ public:
     explicit IoError(int code);
     int code() const noexcept { return code_; }
 
-    // The error of a failed system call. An errno that is no code of the table keeps its own
-    // number even where a code has the same one: EIO (5) is "I/O error 5", not "File access
-    // denied".
-    static IoError zErrno(int errnoValue);
+    // Makes (does not throw) the error of a failed system call from its errno value. An errno
+    // that is no code of the table keeps its own number even where a code has the same one: EIO
+    // (5) is "I/O error 5", not "File access denied".
+    static IoError fromErrnoValue(int errnoValue);
     // Throws the IoError for the current errno.
-    [[noreturn]] static void fromErrno();
+    [[noreturn]] static void throwLastErrno();
 
 private:
     IoError(int code, const std::string& message);

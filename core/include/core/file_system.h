@@ -33,6 +33,8 @@ public:
     virtual int fchmod(int fd, mode_t mode);
     virtual int fchown(int fd, uid_t owner, gid_t group);
     virtual int rename(const char* from, const char* to);
+    virtual int mkdir(const char* path, mode_t mode);
+    virtual int flock(int fd, int operation);
     virtual int unlink(const char* path);
     virtual int syncfs(int fd);
     // Lists a directory without "." and "..", in the order the file system gives.

@@ -3,6 +3,7 @@
 #include "core/corrections.h"
 #include "core/timing.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,10 +12,10 @@ namespace trelomat {
 // What steers the rewriting of one file's lines.
 struct UstawieniaLinii {
     OpcjeKorekty opcje;
-    bool format = false; // convert timing prefixes
-    int cel = kCelMDVD;  // target format index
-    char zrodlo = 0;     // second character of the file's detection result
-    Fps fps = 0;         // the rate the conversion uses
+    // Convert timing prefixes to this format; nothing leaves them as they are.
+    std::optional<SubtitleFormat> cel = std::nullopt;
+    SubtitleFormat zrodlo = SubtitleFormat::MicroDvd; // the file's format
+    Fps fps = 0;                                      // the rate the conversion uses
 };
 
 // Turns one non-empty line into the line the run writes: split, optional prefix conversion,

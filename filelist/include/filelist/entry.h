@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/file_system.h"
-#include "core/timing.h"
+#include "core/frame_rates.h"
+#include "core/subtitle_format.h"
 #include "media/avi_probe.h"
 
 #include <string>
@@ -19,10 +20,11 @@ inline constexpr unsigned kKatalog = 16;
 
 // One entry of the file list, without its controls.
 struct plik {
-    std::string nazwa;       // the check box caption: the file name, as bytes
-    std::string znacznik;    // the label caption: "/mDVD/", "/MPL2/" or "/TMP/"
-    std::string katalog;     // the file's directory, ending with "/"
-    Fps fpsFilmu = 0;        // the movie's frame rate; 0 when unknown
+    std::string nazwa;   // the check box caption: the file name, as bytes
+    std::string katalog; // the file's directory, ending with "/"
+    Fps fpsFilmu = 0;    // the movie's frame rate; 0 when unknown
+    // The file's format; its label shows detectionText(znacznik).
+    SubtitleFormat znacznik = SubtitleFormat::MicroDvd;
     bool wlaczony = true;    // false for read-only, hidden and system files
     bool zaznaczony = false; // ticked for the run
     DaneAVI film;            // what the AVI probe found, for the hint

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/timing.h"
+#include "core/frame_rates.h"
 #include "filelist/entry.h"
 
 #include <cstdint>

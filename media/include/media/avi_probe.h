@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/file_system.h"
-#include "core/timing.h"
+#include "core/frame_rates.h"
 
 #include <cstdint>
 #include <string>

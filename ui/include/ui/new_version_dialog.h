@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update/wersja.h"
+#include "update/update_check.h"
 
 #include <QDialog>
 #include <QString>
@@ -23,11 +23,11 @@ public:
 
     // The creation handler: starts the update check, which calls PokazNowaWersje on this
     // window's thread when the server sent text.
-    void FormCreate(KonfiguracjaWersji config = {});
+    void FormCreate(UpdateCheckConfig config = {});
 
     // Puts the announcement into the memo as plain text and, unless its first line is the
     // skipped version or this build's own, centres the dialog and shows it modally.
-    void PokazNowaWersje(const NowaWersja& announcement);
+    void PokazNowaWersje(const NewVersionNotice& announcement);
 
     // The memo's first line as the memo shows it, cut where the words wrap at its right edge.
     QString firstLine() const;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,9 +15,5 @@ struct Volume {
 // The mounted file systems whose mount point is a directory, ordered by mount point; the root
 // file system is always among them. Pseudo file systems (/proc, /sys, /dev) are left out.
 std::vector<Volume> mountedVolumes();
-
-// The user's home directory, as the file system's bytes: where the program starts, in place of
-// a Windows drive's root.
-std::filesystem::path homeDirectory();
 
 } // namespace trelomat

@@ -1,4 +1,4 @@
-#include "update/pobieranie.h"
+#include "update/announcement_fetch.h"
 
 #include "update/proxy.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 // Whether the answer is complete: the body ended without a broken connection. An HTTP error
 // status still carries a body, the server's error page.
-bool odpowiedzKompletna(const QNetworkReply& reply) {
+bool answerComplete(const QNetworkReply& reply) {
     const auto error = reply.error();
     const bool httpStatus = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     const bool contentOrServerError =
@@ -26,32 +26,32 @@ bool odpowiedzKompletna(const QNetworkReply& reply) {
 
 } // namespace
 
-QByteArray pobierzOgloszenie(const QUrl& adres, std::chrono::milliseconds limit) {
+QByteArray fetchAnnouncement(const QUrl& url, std::chrono::milliseconds limit) {
     QNetworkAccessManager manager;
-    manager.setProxy(proxyZSrodowiska(adres));
-    QNetworkRequest request(adres);
+    manager.setProxy(proxyFromEnvironment(url));
+    QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Mozilla"));
     request.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("*/*"));
 
     const std::unique_ptr<QNetworkReply> reply(manager.get(request));
     // Only the first bytes are used, so a huge answer is never buffered.
-    reply->setReadBufferSize(kBuforOgloszenia);
+    reply->setReadBufferSize(kAnnouncementBufferSize);
     QEventLoop loop;
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
-        if (reply->bytesAvailable() >= kBuforOgloszenia)
+        if (reply->bytesAvailable() >= kAnnouncementBufferSize)
             loop.quit();
     });
     deadline.start(limit);
     if (!reply->isFinished())
         loop.exec();
 
-    const bool full = reply->bytesAvailable() >= kBuforOgloszenia;
-    const bool complete = full || (reply->isFinished() && odpowiedzKompletna(*reply));
-    QByteArray body = complete ? reply->read(kBuforOgloszenia) : QByteArray();
+    const bool full = reply->bytesAvailable() >= kAnnouncementBufferSize;
+    const bool complete = full || (reply->isFinished() && answerComplete(*reply));
+    QByteArray body = complete ? reply->read(kAnnouncementBufferSize) : QByteArray();
     reply->abort();
     return body;
 }

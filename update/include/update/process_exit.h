@@ -6,6 +6,6 @@ namespace trelomat {
 // update worker, which may be inside a name lookup or a connection that cannot be cancelled.
 // The window program's main() calls it with the result of exec(). Settings files are replaced
 // atomically, so a worker cut off while storing loses nothing.
-[[noreturn]] void zakonczProces(int status);
+[[noreturn]] void endProcess(int status);
 
 } // namespace trelomat

@@ -1,5 +1,5 @@
 #include "settings/errors.h"
-#include "settings/stan_aktualizacji.h"
+#include "settings/update_state.h"
 #include "support/config_home.h"
 
 #include <gtest/gtest.h>
@@ -7,34 +7,34 @@
 using namespace trelomat;
 using testing_support::ConfigHome;
 
-using StanAktualizacjiTest = ConfigHome;
+using UpdateStateTest = ConfigHome;
 
-TEST_F(StanAktualizacjiTest, CreatedOnceWithFirstTimeValues) {
+TEST_F(UpdateStateTest, CreatedOnceWithFirstTimeValues) {
     SettingsStore store(file());
-    EXPECT_FALSE(wczytajStanAktualizacji(store));
-    utworzStanAktualizacji(store);
+    EXPECT_FALSE(readUpdateState(store));
+    createUpdateState(store);
     EXPECT_EQ(content(), "; Trelomat settings. Values: name=dword:<decimal>, name=sz:<text>, "
                          "name=hex:<bytes>\n"
                          "[aktualizacja]\naktualizacja=hex:00,00,00,00,00,00,00,00\npomijaj=sz:\n");
-    EXPECT_TRUE(zapiszDateAktualizacji(store, 45000.0));
-    EXPECT_TRUE(zapiszPomijaj(store, "Wersja 1.4.0"));
-    utworzStanAktualizacji(store);
-    const auto stan = wczytajStanAktualizacji(store);
-    ASSERT_TRUE(stan);
-    EXPECT_EQ(stan->aktualizacja, 45000.0);
-    EXPECT_EQ(stan->pomijaj, "Wersja 1.4.0");
+    EXPECT_TRUE(storeCheckDay(store, 45000.0));
+    EXPECT_TRUE(storeSkippedLine(store, "Wersja 1.4.0"));
+    createUpdateState(store);
+    const auto state = readUpdateState(store);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->aktualizacja, 45000.0);
+    EXPECT_EQ(state->pomijaj, "Wersja 1.4.0");
     EXPECT_NE(content().find("aktualizacja=hex:00,00,00,00,00,f9,e5,40\n"), std::string::npos);
 }
 
-TEST_F(StanAktualizacjiTest, NothingIsStoredIntoAnAbsentGroup) {
+TEST_F(UpdateStateTest, NothingIsStoredIntoAnAbsentGroup) {
     writeFile("kolory=dword:1\n");
     SettingsStore store(file());
-    EXPECT_FALSE(zapiszDateAktualizacji(store, 45000.0));
-    EXPECT_FALSE(zapiszPomijaj(store, "Wersja 2"));
+    EXPECT_FALSE(storeCheckDay(store, 45000.0));
+    EXPECT_FALSE(storeSkippedLine(store, "Wersja 2"));
     EXPECT_EQ(content(), "kolory=dword:1\n");
 }
 
-TEST_F(StanAktualizacjiTest, BadValuesFailTheRead) {
+TEST_F(UpdateStateTest, BadValuesFailTheRead) {
     struct Case {
         std::string group, error;
     };
@@ -49,12 +49,12 @@ TEST_F(StanAktualizacjiTest, BadValuesFailTheRead) {
         writeFile("[aktualizacja]\n" + c.group);
         SettingsStore store(file());
         try {
-            wczytajStanAktualizacji(store);
+            readUpdateState(store);
             ADD_FAILURE() << c.error;
         } catch (const SettingsError& error) {
             EXPECT_EQ(std::string(error.what()), c.error);
         }
     }
     writeFile("[aktualizacja]\naktualizacja=hex:00,00,00,00,00,00,00,00\n");
-    EXPECT_EQ(wczytajStanAktualizacji(SettingsStore(file()))->pomijaj, "");
+    EXPECT_EQ(readUpdateState(SettingsStore(file()))->pomijaj, "");
 }

@@ -1,11 +1,11 @@
-#include "update/wyjscie.h"
+#include "update/process_exit.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace trelomat {
 
-void zakonczProces(int status) {
+void endProcess(int status) {
     std::fflush(nullptr);
     std::_Exit(status);
 }

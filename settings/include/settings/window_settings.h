@@ -9,7 +9,7 @@ namespace trelomat {
 
 // Everything the main window keeps between runs, in the order it is stored, with the values of
 // the window's layout. The window copies its controls into this struct and back.
-struct Ustawienia {
+struct WindowSettings {
     bool kolory = true;
     bool kroj = true;
     bool zamiana = true;
@@ -28,14 +28,14 @@ struct Ustawienia {
 
 // Stores the fourteen values at once. Throws SettingsError "Failed to set data for 'kolory'"
 // when the store cannot be written; nothing is written then.
-void zapiszUstawienia(SettingsStore& store, const Ustawienia& ustawienia);
+void zapiszUstawienia(SettingsStore& store, const WindowSettings& settings);
 
 // The load of the window's start-up. On the first start (no store yet) it first saves
-// `ustawienia`, so the window reads back what it shows. Then it reads every value in order over
-// `ustawienia`; a missing value throws "Failed to get data for '<name>'", a value of another
-// type "Invalid data type for '<name>'", and the values read before it stay in `ustawienia`, so
+// `settings`, so the window reads back what it shows. Then it reads every value in order over
+// `settings`; a missing value throws "Failed to get data for '<name>'", a value of another
+// type "Invalid data type for '<name>'", and the values read before it stay in `settings`, so
 // the caller applies them before it reports the error. A missing "sciezka" reads as empty.
-// A store that cannot be read leaves `ustawienia` as it was.
-void wczytajUstawienia(SettingsStore& store, Ustawienia& ustawienia);
+// A store that cannot be read leaves `settings` as it was.
+void loadWindowSettings(SettingsStore& store, WindowSettings& settings);
 
 } // namespace trelomat

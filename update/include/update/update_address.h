@@ -7,12 +7,12 @@ namespace trelomat {
 
 // The update server's base address: TRELOMAT_UPDATE_URL when set, else the build's default,
 // without a trailing "/".
-QString bazaAktualizacji();
+QString updateServerBase();
 
 // The announcement the check fetches: base + "/soft/trelomat.txt".
-QUrl adresOgloszenia();
+QUrl announcementUrl();
 
 // The installer the new-version dialog opens: base + "/soft/trelomat.exe".
-QUrl adresInstalatora();
+QUrl installerUrl();
 
 } // namespace trelomat

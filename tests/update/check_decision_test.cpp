@@ -1,41 +1,49 @@
-#include "update/adres.h"
-#include "update/decyzja.h"
+#include "trelomat/version.h"
+#include "update/check_decision.h"
 #include "update/proxy.h"
+#include "update/update_address.h"
 
+#include <QRegularExpression>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace trelomat;
 
-TEST(Decyzja, DaysCountFrom30December1899) {
-    EXPECT_EQ(numerDnia(QDate(1899, 12, 30)), 0.0);
-    EXPECT_EQ(numerDnia(QDate(1900, 1, 1)), 2.0);
-    EXPECT_EQ(numerDnia(QDate(2024, 1, 1)), 45292.0);
+TEST(CheckDecision, DaysCountFrom30December1899) {
+    EXPECT_EQ(dayNumber(QDate(1899, 12, 30)), 0.0);
+    EXPECT_EQ(dayNumber(QDate(1900, 1, 1)), 2.0);
+    EXPECT_EQ(dayNumber(QDate(2024, 1, 1)), 45292.0);
 }
 
-TEST(Decyzja, AsksOncePerDay) {
+TEST(CheckDecision, AsksOncePerDay) {
     const QDate today(2024, 5, 17);
-    const double day = numerDnia(today);
-    EXPECT_TRUE(sprawdzicDzis(std::nullopt, today)) << "no readable state";
-    EXPECT_TRUE(sprawdzicDzis(StanAktualizacji{}, today)) << "first time: day 0.0";
-    EXPECT_FALSE(sprawdzicDzis(StanAktualizacji{day, ""}, today));
-    EXPECT_TRUE(sprawdzicDzis(StanAktualizacji{day - 1, ""}, today));
-    EXPECT_TRUE(sprawdzicDzis(StanAktualizacji{day + 1, ""}, today)) << "clock set back";
-    EXPECT_TRUE(sprawdzicDzis(StanAktualizacji{day + 0.5, ""}, today));
+    const double day = dayNumber(today);
+    EXPECT_TRUE(checkDueToday(std::nullopt, today)) << "no readable state";
+    EXPECT_TRUE(checkDueToday(UpdateState{}, today)) << "first time: day 0.0";
+    EXPECT_FALSE(checkDueToday(UpdateState{day, ""}, today));
+    EXPECT_TRUE(checkDueToday(UpdateState{day - 1, ""}, today));
+    EXPECT_TRUE(checkDueToday(UpdateState{day + 1, ""}, today)) << "clock set back";
+    EXPECT_TRUE(checkDueToday(UpdateState{day + 0.5, ""}, today));
 }
 
-TEST(Decyzja, TextIsWindows1250UpToTheFirstZeroByte) {
+TEST(CheckDecision, TextIsWindows1250UpToTheFirstZeroByte) {
     EXPECT_EQ(
-        tekstOgloszenia("Wersja 1.4\r\n\xa5\xb9\x8c\x9c\x8f\x9f\xaf\xbf\xa3\xb3\xca\xea\xc6\xe6"
-                        "\xd1\xf1\xd3\xf3 \x84\x94\x96"),
+        announcementText("Wersja 1.4\r\n\xa5\xb9\x8c\x9c\x8f\x9f\xaf\xbf\xa3\xb3\xca\xea\xc6\xe6"
+                         "\xd1\xf1\xd3\xf3 \x84\x94\x96"),
         QString::fromUtf8("Wersja 1.4\r\nĄąŚśŹźŻżŁłĘęĆćŃńÓó „”–"));
-    EXPECT_EQ(tekstOgloszenia(QByteArrayView("Wersja 2\0reszta", 15)), u"Wersja 2");
-    EXPECT_EQ(tekstOgloszenia(QByteArrayView("\0Wersja 2", 9)), u"");
-    EXPECT_EQ(tekstOgloszenia(""), u"");
+    EXPECT_EQ(announcementText(QByteArrayView("Wersja 2\0reszta", 15)), u"Wersja 2");
+    EXPECT_EQ(announcementText(QByteArrayView("\0Wersja 2", 9)), u"");
+    EXPECT_EQ(announcementText(""), u"");
 }
 
-TEST(Decyzja, ShowsAnyLineButTheSkippedOneAndOurOwn) {
-    EXPECT_EQ(wersjaProgramu(), u"Wersja 1.3.2");
+TEST(CheckDecision, ShowsAnyLineButTheSkippedOneAndOurOwn) {
+    const QString running = runningVersionLine();
+    EXPECT_EQ(running, QStringLiteral("Wersja ") + QString::fromLatin1(kVersion));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^Wersja \\d+\\.\\d+\\.\\d+$")).match(running).hasMatch())
+        << running.toStdString();
+    EXPECT_FALSE(shouldShowNotice(running, {}));
+    EXPECT_TRUE(shouldShowNotice(running.toLower(), {})) << "compared case-sensitively";
     struct Case {
         const char16_t* line;
         const char16_t* skipped;
@@ -44,27 +52,25 @@ TEST(Decyzja, ShowsAnyLineButTheSkippedOneAndOurOwn) {
     const Case cases[] = {
         {u"Wersja 1.4.0", u"", true},
         {u"Wersja 1.2.0", u"", true},
-        {u"Wersja 1.3.2", u"", false},
         {u"Wersja 1.4.0", u"Wersja 1.4.0", false},
         {u"Wersja 1.4.0", u"wersja 1.4.0", true},
         {u"Wersja 1.4.1", u"Wersja 1.4.0", true},
-        {u"wersja 1.3.2", u"", true},
         {u"<html><body>404 Not Found", u"", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(pokazacNowaWersje(QString::fromUtf16(c.line), QString::fromUtf16(c.skipped)),
+        EXPECT_EQ(shouldShowNotice(QString::fromUtf16(c.line), QString::fromUtf16(c.skipped)),
                   c.shown)
             << QString::fromUtf16(c.line).toStdString();
 }
 
 TEST(Adres, ComesFromTheEnvironmentElseTheBuild) {
     ::setenv("TRELOMAT_UPDATE_URL", "http://127.0.0.1:8080/serwer//", 1);
-    EXPECT_EQ(adresOgloszenia(), QUrl("http://127.0.0.1:8080/serwer/soft/trelomat.txt"));
-    EXPECT_EQ(adresInstalatora(), QUrl("http://127.0.0.1:8080/serwer/soft/trelomat.exe"));
+    EXPECT_EQ(announcementUrl(), QUrl("http://127.0.0.1:8080/serwer/soft/trelomat.txt"));
+    EXPECT_EQ(installerUrl(), QUrl("http://127.0.0.1:8080/serwer/soft/trelomat.exe"));
     ::setenv("TRELOMAT_UPDATE_URL", "", 1);
-    EXPECT_EQ(bazaAktualizacji(), QStringLiteral(TRELOMAT_DEFAULT_UPDATE_URL));
+    EXPECT_EQ(updateServerBase(), QStringLiteral(TRELOMAT_DEFAULT_UPDATE_URL));
     ::unsetenv("TRELOMAT_UPDATE_URL");
-    EXPECT_EQ(adresOgloszenia().path(), u"/soft/trelomat.txt");
+    EXPECT_EQ(announcementUrl().path(), u"/soft/trelomat.txt");
 }
 
 TEST(Proxy, ComesFromTheEnvironmentAsCurlReadsIt) {
@@ -100,7 +106,7 @@ TEST(Proxy, ComesFromTheEnvironmentAsCurlReadsIt) {
         ::setenv("http_proxy", c.httpProxy, 1);
         ::setenv("all_proxy", c.allProxy, 1);
         ::setenv("no_proxy", c.noProxy, 1);
-        const QNetworkProxy proxy = proxyZSrodowiska(QUrl(c.url));
+        const QNetworkProxy proxy = proxyFromEnvironment(QUrl(c.url));
         EXPECT_EQ(proxy, c.expected) << c.httpProxy << " " << c.allProxy << " " << c.noProxy << " "
                                      << c.url << " -> " << proxy.hostName().toStdString();
     }

@@ -1,10 +1,10 @@
-#include "settings/stan_aktualizacji.h"
+#include "settings/update_state.h"
 #include "support/config_home.h"
 #include "support/http_server.h"
 #include "support/qt_app.h"
-#include "update/decyzja.h"
-#include "update/pomijanie.h"
-#include "update/wersja.h"
+#include "update/check_decision.h"
+#include "update/skip_version.h"
+#include "update/update_check.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -17,9 +17,9 @@ using Behaviour = HttpServer::Behaviour;
 namespace {
 
 struct CheckRun {
-    std::vector<NowaWersja> calls; // what reached the window thread
-    bool shown = false;            // whether the dialog would have opened
-    std::optional<StanAktualizacji> storedDuringCall;
+    std::vector<NewVersionNotice> calls; // what reached the window thread
+    bool shown = false;                  // whether the dialog would have opened
+    std::optional<UpdateState> storedDuringCall;
 };
 
 class WersjaTest : public ConfigHome {
@@ -36,13 +36,13 @@ protected:
         CheckRun run;
         bool finished = false;
         auto* worker = new Wersja(
-            [&](const NowaWersja& nowa) {
+            [&](const NewVersionNotice& notice) {
                 EXPECT_EQ(QThread::currentThread(), testApp().thread());
-                run.calls.push_back(nowa);
+                run.calls.push_back(notice);
                 run.storedDuringCall = state();
                 const QString firstLine =
-                    nowa.tekst.split(QRegularExpression("\r\n|\n|\r")).first();
-                run.shown = pokazacNowaWersje(firstLine, nowa.pomijana);
+                    notice.tekst.split(QRegularExpression("\r\n|\n|\r")).first();
+                run.shown = shouldShowNotice(firstLine, notice.pomijana);
             },
             {file(), QUrl(base + "/soft/trelomat.txt"), limit});
         QObject::connect(worker, &QThread::finished, &testApp(), [&] { finished = true; });
@@ -51,26 +51,25 @@ protected:
         return run;
     }
 
-    std::optional<StanAktualizacji> state() const {
-        return wczytajStanAktualizacji(SettingsStore(file()));
-    }
-    double today() const { return numerDnia(QDate::currentDate()); }
+    std::optional<UpdateState> state() const { return readUpdateState(SettingsStore(file())); }
+    double today() const { return dayNumber(QDate::currentDate()); }
     void storeState(double day, const std::string& skipped) {
         SettingsStore store(file());
-        utworzStanAktualizacji(store);
-        zapiszDateAktualizacji(store, day);
-        zapiszPomijaj(store, skipped);
+        createUpdateState(store);
+        storeCheckDay(store, day);
+        storeSkippedLine(store, skipped);
     }
 };
 
 } // namespace
 
 TEST_F(WersjaTest, FirstStartCreatesTheStateAndChecks) {
-    HttpServer server(Behaviour::Answer, "Wersja 1.3.2\r\nBez zmian.\r\n");
+    const QString announcement = runningVersionLine() + QStringLiteral("\r\nBez zmian.\r\n");
+    HttpServer server(Behaviour::Answer, announcement.toLatin1());
     const CheckRun run = check(server.base());
     EXPECT_EQ(server.requests(), 1);
     ASSERT_EQ(run.calls.size(), 1u);
-    EXPECT_EQ(run.calls[0].tekst, u"Wersja 1.3.2\r\nBez zmian.\r\n");
+    EXPECT_EQ(run.calls[0].tekst, announcement);
     EXPECT_FALSE(run.shown) << "the running version";
     EXPECT_EQ(run.storedDuringCall->aktualizacja, 0.0) << "the date is stored after the call";
     EXPECT_EQ(state()->aktualizacja, today());
@@ -111,7 +110,7 @@ TEST_F(WersjaTest, AnnouncementsDecideTheDialog) {
         HttpServer server(Behaviour::Answer, c.body, c.status);
         const CheckRun run = check(server.base());
         ASSERT_EQ(run.calls.size(), 1u) << c.body.toStdString();
-        EXPECT_EQ(run.calls[0].tekst, tekstOgloszenia(c.body));
+        EXPECT_EQ(run.calls[0].tekst, announcementText(c.body));
         EXPECT_EQ(run.calls[0].pomijana.toStdString(), c.skipped);
         EXPECT_EQ(run.shown, c.shown) << c.body.toStdString();
         EXPECT_EQ(state()->aktualizacja, today()) << c.body.toStdString();
@@ -205,9 +204,9 @@ TEST_F(WersjaTest, TheProxyComesFromTheEnvironment) {
 
 TEST_F(WersjaTest, ASkipStoredByTheDialogSilencesThatVersion) {
     const QString line = QString::fromUtf8("Wersja 1.4.0 – poprawki ąę");
-    EXPECT_FALSE(zapiszPomijanaWersje(line)) << "no group before the first check";
+    EXPECT_FALSE(skipVersion(line)) << "no group before the first check";
     storeState(today() - 1, "");
-    EXPECT_TRUE(zapiszPomijanaWersje(line));
+    EXPECT_TRUE(skipVersion(line));
     HttpServer server(Behaviour::Answer, "Wersja 1.4.0 \x96 poprawki \xb9\xea\r\nOpis.\r\n");
     const CheckRun run = check(server.base());
     ASSERT_EQ(run.calls.size(), 1u);

@@ -1,5 +1,5 @@
 #include "settings/errors.h"
-#include "settings/ustawienia.h"
+#include "settings/window_settings.h"
 #include "support/config_home.h"
 
 #include <gtest/gtest.h>
@@ -9,21 +9,21 @@ using testing_support::ConfigHome;
 
 namespace {
 
-class UstawieniaTest : public ConfigHome {
+class WindowSettingsTest : public ConfigHome {
 protected:
     // The state a window has on its first start: layout defaults, centred, home directory.
-    static Ustawienia startowe() {
-        Ustawienia u;
+    static WindowSettings defaults() {
+        WindowSettings u;
         u.top = 244;
         u.left = 705;
         u.sciezka = "/home/ola";
         return u;
     }
 
-    std::string loadError(Ustawienia& u) {
+    std::string loadError(WindowSettings& u) {
         SettingsStore store(file());
         try {
-            wczytajUstawienia(store, u);
+            loadWindowSettings(store, u);
         } catch (const SettingsError& error) {
             return error.what();
         }
@@ -36,7 +36,7 @@ constexpr const char* kSaved = "kolory=dword:0\nkroj=dword:0\nzamiana=dword:0\ns
                                "typ=dword:-1\nwysokosc=dword:700\nszerokosc=dword:800\n"
                                "top=dword:-30\nleft=dword:5000\nsciezka=sz:/mnt/filmy\n";
 
-bool operator==(const Ustawienia& a, const Ustawienia& b) {
+bool operator==(const WindowSettings& a, const WindowSettings& b) {
     return std::tie(a.kolory, a.kroj, a.zamiana, a.slesz, a.interpunkcja, a.format, a.kopia, a.fps,
                     a.typ, a.wysokosc, a.szerokosc, a.top, a.left, a.sciezka) ==
            std::tie(b.kolory, b.kroj, b.zamiana, b.slesz, b.interpunkcja, b.format, b.kopia, b.fps,
@@ -45,10 +45,10 @@ bool operator==(const Ustawienia& a, const Ustawienia& b) {
 
 } // namespace
 
-TEST_F(UstawieniaTest, FirstStartSavesTheDefaultsInOrderAndReadsThemBack) {
-    Ustawienia u = startowe();
+TEST_F(WindowSettingsTest, FirstStartSavesTheDefaultsInOrderAndReadsThemBack) {
+    WindowSettings u = defaults();
     EXPECT_EQ(loadError(u), "");
-    EXPECT_TRUE(u == startowe());
+    EXPECT_TRUE(u == defaults());
     EXPECT_EQ(content(), "; Trelomat settings. Values: name=dword:<decimal>, name=sz:<text>, "
                          "name=hex:<bytes>\n"
                          "kolory=dword:1\nkroj=dword:1\nzamiana=dword:1\nslesz=dword:0\n"
@@ -57,34 +57,34 @@ TEST_F(UstawieniaTest, FirstStartSavesTheDefaultsInOrderAndReadsThemBack) {
                          "left=dword:705\nsciezka=sz:/home/ola\n");
 }
 
-TEST_F(UstawieniaTest, LoadsStoredValuesAsTheyAre) {
+TEST_F(WindowSettingsTest, LoadsStoredValuesAsTheyAre) {
     writeFile(kSaved);
-    Ustawienia u = startowe();
+    WindowSettings u = defaults();
     EXPECT_EQ(loadError(u), "");
-    Ustawienia expected{false, false, false, true, false, true, true,
-                        7,     -1,    700,   800,  -30,   5000, "/mnt/filmy"};
+    WindowSettings expected{false, false, false, true, false, true, true,
+                            7,     -1,    700,   800,  -30,   5000, "/mnt/filmy"};
     EXPECT_TRUE(u == expected);
 }
 
-TEST_F(UstawieniaTest, AnyNonZeroNumberTicks) {
+TEST_F(WindowSettingsTest, AnyNonZeroNumberTicks) {
     writeFile(std::string(kSaved).replace(0, 14, "kolory=dword:-5"));
-    Ustawienia u = startowe();
+    WindowSettings u = defaults();
     u.kolory = false;
     EXPECT_EQ(loadError(u), "");
     EXPECT_TRUE(u.kolory);
 }
 
-TEST_F(UstawieniaTest, SaveThenLoadRoundTrips) {
-    Ustawienia saved{false, true, false, true, false, true, false,
-                     6,     1,    451,   496,  0,     0,    std::string("/mnt/\xaf\xf3\xb3w")};
+TEST_F(WindowSettingsTest, SaveThenLoadRoundTrips) {
+    WindowSettings saved{false, true, false, true, false, true, false,
+                         6,     1,    451,   496,  0,     0,    std::string("/mnt/\xaf\xf3\xb3w")};
     SettingsStore store(file());
     zapiszUstawienia(store, saved);
-    Ustawienia loaded = startowe();
-    wczytajUstawienia(store, loaded);
+    WindowSettings loaded = defaults();
+    loadWindowSettings(store, loaded);
     EXPECT_TRUE(loaded == saved);
 }
 
-TEST_F(UstawieniaTest, ABadValueStopsTheLoadThereKeepingWhatWasRead) {
+TEST_F(WindowSettingsTest, ABadValueStopsTheLoadThereKeepingWhatWasRead) {
     struct Case {
         std::string from, to, error;
     };
@@ -99,7 +99,7 @@ TEST_F(UstawieniaTest, ABadValueStopsTheLoadThereKeepingWhatWasRead) {
         std::string saved = kSaved;
         saved.replace(saved.find(c.from), c.from.size(), c.to);
         writeFile(saved);
-        Ustawienia u = startowe();
+        WindowSettings u = defaults();
         EXPECT_EQ(loadError(u), c.error);
         // Values before the failing one are read, the others keep the window's state.
         const bool pastTyp = c.from.starts_with("left") || c.from.starts_with("sciezka");
@@ -110,33 +110,33 @@ TEST_F(UstawieniaTest, ABadValueStopsTheLoadThereKeepingWhatWasRead) {
     }
 }
 
-TEST_F(UstawieniaTest, AStoreWithOnlyTheUpdateGroupFailsAtTheFirstValue) {
+TEST_F(WindowSettingsTest, AStoreWithOnlyTheUpdateGroupFailsAtTheFirstValue) {
     writeFile("[aktualizacja]\naktualizacja=hex:00,00,00,00,00,00,00,00\npomijaj=sz:\n");
-    Ustawienia u = startowe();
+    WindowSettings u = defaults();
     EXPECT_EQ(loadError(u), "Failed to get data for 'kolory'");
-    EXPECT_TRUE(u == startowe());
+    EXPECT_TRUE(u == defaults());
 }
 
-TEST_F(UstawieniaTest, AMissingDirectoryReadsAsEmpty) {
+TEST_F(WindowSettingsTest, AMissingDirectoryReadsAsEmpty) {
     std::string saved = kSaved;
     saved.erase(saved.find("sciezka"));
     writeFile(saved);
-    Ustawienia u = startowe();
+    WindowSettings u = defaults();
     EXPECT_EQ(loadError(u), "");
     EXPECT_EQ(u.sciezka, "");
 }
 
-TEST_F(UstawieniaTest, SavingKeepsTheUpdateGroup) {
+TEST_F(WindowSettingsTest, SavingKeepsTheUpdateGroup) {
     writeFile(std::string(kSaved) + "[aktualizacja]\npomijaj=sz:Wersja 2.0\n");
     SettingsStore store(file());
-    zapiszUstawienia(store, startowe());
+    zapiszUstawienia(store, defaults());
     EXPECT_EQ(store.readGroup("aktualizacja")->string("pomijaj"), "Wersja 2.0");
     EXPECT_EQ(store.readGroup(kMainGroup)->dword("left"), 705);
 }
 
-TEST_F(UstawieniaTest, AFirstStartThatCannotSaveReportsIt) {
+TEST_F(WindowSettingsTest, AFirstStartThatCannotSaveReportsIt) {
     config_.write("Trelomat", "not a directory");
-    Ustawienia u = startowe();
+    WindowSettings u = defaults();
     EXPECT_EQ(loadError(u), "Failed to set data for 'kolory'");
-    EXPECT_TRUE(u == startowe());
+    EXPECT_TRUE(u == defaults());
 }

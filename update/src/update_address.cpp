@@ -1,11 +1,11 @@
-#include "update/adres.h"
+#include "update/update_address.h"
 
 #include <QByteArray>
 #include <QtGlobal>
 
 namespace trelomat {
 
-QString bazaAktualizacji() {
+QString updateServerBase() {
     QString base = qEnvironmentVariable("TRELOMAT_UPDATE_URL");
     if (base.isEmpty())
         base = QStringLiteral(TRELOMAT_DEFAULT_UPDATE_URL);
@@ -14,12 +14,12 @@ QString bazaAktualizacji() {
     return base;
 }
 
-QUrl adresOgloszenia() {
-    return QUrl(bazaAktualizacji() + QStringLiteral("/soft/trelomat.txt"));
+QUrl announcementUrl() {
+    return QUrl(updateServerBase() + QStringLiteral("/soft/trelomat.txt"));
 }
 
-QUrl adresInstalatora() {
-    return QUrl(bazaAktualizacji() + QStringLiteral("/soft/trelomat.exe"));
+QUrl installerUrl() {
+    return QUrl(updateServerBase() + QStringLiteral("/soft/trelomat.exe"));
 }
 
 } // namespace trelomat

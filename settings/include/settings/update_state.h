@@ -9,25 +9,25 @@
 namespace trelomat {
 
 // The group of the update check, its own section of the settings file.
-inline constexpr std::string_view kGrupaAktualizacji = "aktualizacja";
+inline constexpr std::string_view kUpdateGroup = "aktualizacja";
 
-struct StanAktualizacji {
+struct UpdateState {
     double aktualizacja = 0.0; // day of the last check that received text, days since 1899-12-30
     std::string pomijaj;       // the version line not to be told about again, UTF-8
 };
 
 // Creates the group with its first-time values (day 0.0, empty "pomijaj") when it is absent.
 // Throws SettingsError when the store cannot be written.
-void utworzStanAktualizacji(SettingsStore& store);
+void createUpdateState(SettingsStore& store);
 
 // The group's values; nothing when the group is absent or the store cannot be read. A missing
 // "pomijaj" reads as empty. Throws SettingsError for a missing "aktualizacja", one that is not
 // an 8-byte binary, or a "pomijaj" that is not a string.
-std::optional<StanAktualizacji> wczytajStanAktualizacji(const SettingsStore& store);
+std::optional<UpdateState> readUpdateState(const SettingsStore& store);
 
 // Each stores one value into the group and returns false, storing nothing, when the group is
 // absent. Throws SettingsError "Failed to set data for '<name>'" when the store cannot be written.
-bool zapiszDateAktualizacji(SettingsStore& store, double dzien);
-bool zapiszPomijaj(SettingsStore& store, const std::string& wersja);
+bool storeCheckDay(SettingsStore& store, double day);
+bool storeSkippedLine(SettingsStore& store, const std::string& line);
 
 } // namespace trelomat

@@ -1,0 +1,46 @@
+#include "usage_text.h"
+
+#include "convert_options.h"
+
+namespace {
+
+using trelomat::DomyslneFps;
+using trelomat::StandardRate;
+
+// How the command line writes the initial default rate: "23.976".
+std::string_view initialRateText() {
+    for (const StandardRate& rate : DomyslneFps)
+        if (rate.value == trelomat::kInitialFps)
+            return rate.shortText;
+    return {};
+}
+
+// The --fps entry; the list of rates goes on on a second line after its fifth rate.
+std::string fpsHelp() {
+    std::string choices = rateChoices();
+    size_t cut = 0;
+    for (int i = 0; i < 5; ++i)
+        cut = choices.find(", ", cut) + 1;
+    choices.replace(cut, 1, "\n" + std::string(22, ' '));
+    return "  --fps RATE          rate of files with no movie data: " + choices + " (default " +
+           std::string(initialRateText()) + ")\n";
+}
+
+} // namespace
+
+std::string usageText() {
+    return "usage: trelomat-cli detect FILE...\n"
+           "       trelomat-cli probe FILE...\n"
+           "       trelomat-cli scan [-r] DIR\n"
+           "       trelomat-cli convert [OPTIONS] PATH...\n"
+           "options of convert:\n"
+           "  --to mdvd|mpl2      convert the timing to this format (default: no conversion)\n" +
+           fpsHelp() +
+           "  --keep-colours      keep colour tags\n"
+           "  --keep-styles       keep style tags\n"
+           "  --keep-italic-tags  do not turn {y:i} into \"/\"\n"
+           "  --drop-slashes      remove \"/\" italic markers\n"
+           "  --keep-punctuation  no punctuation fixes\n"
+           "  --backup            keep FILE.bak\n"
+           "  -r, --recursive     with DIR: its subdirectories too\n";
+}

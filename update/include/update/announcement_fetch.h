@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QUrl>
+#include <chrono>
+
+namespace trelomat {
+
+// At most this many bytes of the announcement are ever read.
+inline constexpr qsizetype kAnnouncementBufferSize = 1024;
+
+// One GET of `url` (agent "Mozilla", "Accept: */*", proxy from the environment), blocking the
+// calling thread until kAnnouncementBufferSize bytes of the body have come, the body has ended, or
+// `limit` has passed for the whole exchange. Returns the body's first bytes, at most
+// kAnnouncementBufferSize of them; an error page's body counts. Returns nothing (empty) when no
+// complete answer came: no connection, a timeout, or a connection that broke off mid-answer.
+QByteArray fetchAnnouncement(const QUrl& url, std::chrono::milliseconds limit);
+
+} // namespace trelomat
