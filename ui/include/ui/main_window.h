@@ -165,8 +165,8 @@ public:
     struct Options {
         OpcjeKorekty korekty;
         bool format = false;
-        int typ = 0;
-        int fps = 2;
+        int typ = -1; // the chosen item of `typ`, -1 for none
+        int fps = -1; // the chosen item of `fps`, -1 for none
         bool kopia = false;
     };
     Options readOptions() const;
