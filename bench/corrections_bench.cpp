@@ -27,7 +27,7 @@ std::string repeated(const std::string& unit) {
 
 // Best of five runs, in seconds, of processing every line.
 double timeLines(const std::vector<std::string>& lines) {
-    UstawieniaLinii settings;
+    LineSettings settings;
     settings.cel = SubtitleFormat::MicroDvd;
     settings.zrodlo = SubtitleFormat::Mpl2;
     settings.fps = 25;
@@ -37,7 +37,7 @@ double timeLines(const std::vector<std::string>& lines) {
     for (int run = 0; run < 5; ++run) {
         const auto start = std::chrono::steady_clock::now();
         for (const auto& line : lines) {
-            przetworzLinie(line, settings, out);
+            processLine(line, settings, out);
             sink += out.size();
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

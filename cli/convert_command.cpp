@@ -15,8 +15,8 @@ namespace {
 
 // The jobs for the paths of the command line: a FILE as it is named, a DIR's entries that the
 // window would let the user tick.
-std::vector<ZadanieKonwersji> collectJobs(const ConvertRequest& request, bool& failed) {
-    std::vector<ZadanieKonwersji> jobs;
+std::vector<RunJob> collectJobs(const ConvertRequest& request, bool& failed) {
+    std::vector<RunJob> jobs;
     std::vector<plik> entries;
     for (const auto& path : request.paths) {
         struct stat info {};
@@ -54,7 +54,7 @@ int runConvert(std::span<char* const> args) {
     const auto jobs = collectJobs(*request, failed);
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
     bool progressShown = false;
-    const ObserwatorKonwersji observer{
+    const RunObserver observer{
         .blad =
             [&](size_t job, const IoError& error) {
                 if (progressShown)
@@ -71,7 +71,7 @@ int runConvert(std::span<char* const> args) {
                 progressShown = true;
             },
     };
-    konwertujPliki(jobs, request->opcje, observer);
+    convertFiles(jobs, request->opcje, observer);
     if (progressShown)
         std::fputs("\r\033[K", stderr);
     return failed ? 1 : 0;

@@ -10,7 +10,7 @@
 
 // What the command line of convert asks for.
 struct ConvertRequest {
-    trelomat::OpcjeKonwersji opcje;
+    trelomat::RunOptions opcje;
     bool recursive = false;
     std::vector<std::string> paths;
 };

@@ -36,8 +36,8 @@ struct Prepared {
 // background threads.
 class Run {
 public:
-    Run(const std::vector<ZadanieKonwersji>& jobs, const OpcjeKonwersji& options,
-        const ObserwatorKonwersji& observer, FileSystem& fs)
+    Run(const std::vector<RunJob>& jobs, const RunOptions& options, const RunObserver& observer,
+        FileSystem& fs)
         : jobs_(jobs), options_(options), observer_(observer), fs_(fs), prepared_(jobs.size()) {
         // Converting at a rate of 0 would put every subtitle at time 0: refuse before any file
         // is touched when a file needs the default rate and none is chosen.
@@ -254,9 +254,9 @@ private:
         return failed;
     }
 
-    const std::vector<ZadanieKonwersji>& jobs_;
-    const OpcjeKonwersji& options_;
-    const ObserwatorKonwersji& observer_;
+    const std::vector<RunJob>& jobs_;
+    const RunOptions& options_;
+    const RunObserver& observer_;
     FileSystem& fs_;
     std::map<dev_t, FileHandle> fileSystems_;
     std::vector<size_t> waitFor_; // how many jobs must be handled before a job may start
@@ -275,15 +275,14 @@ private:
 
 } // namespace
 
-void konwertujPliki(const std::vector<ZadanieKonwersji>& zadania, const OpcjeKonwersji& opcje,
-                    const ObserwatorKonwersji& obserwator, FileSystem& fs) {
+void convertFiles(const std::vector<RunJob>& zadania, const RunOptions& opcje,
+                  const RunObserver& obserwator, FileSystem& fs) {
     Run(zadania, opcje, obserwator, fs).execute();
 }
 
-void przebiegKonwersji(const std::vector<ZadanieKonwersji>& zadania, const OpcjeKonwersji& opcje,
-                       FileSystem& fs) {
+void runConversion(const std::vector<RunJob>& zadania, const RunOptions& opcje, FileSystem& fs) {
     std::optional<IoError> first;
-    const ObserwatorKonwersji observer{
+    const RunObserver observer{
         .blad =
             [&first](size_t, const IoError& error) {
                 if (!first)
@@ -292,7 +291,7 @@ void przebiegKonwersji(const std::vector<ZadanieKonwersji>& zadania, const Opcje
             },
         .postep = {},
     };
-    konwertujPliki(zadania, opcje, observer, fs);
+    convertFiles(zadania, opcje, observer, fs);
     if (first)
         throw *first;
 }

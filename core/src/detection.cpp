@@ -61,10 +61,10 @@ std::optional<SubtitleFormat> formatOfFirstLine(std::string_view line) {
 }
 
 std::optional<SubtitleFormat> Czynapisy(const std::string& path, FileSystem& fs) {
-    return wykryjPlik(path, fs).format;
+    return detectFile(path, fs).format;
 }
 
-WykrytyPlik wykryjPlik(const std::string& path, FileSystem& fs, bool listedAsRegular) {
+DetectedFile detectFile(const std::string& path, FileSystem& fs, bool listedAsRegular) {
     // Only regular files are opened: a FIFO or device could block or have side effects.
     struct stat info {};
     if (!listedAsRegular && (fs.stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)))
@@ -73,9 +73,9 @@ WykrytyPlik wykryjPlik(const std::string& path, FileSystem& fs, bool listedAsReg
     if (!file || fs.fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return {};
     const FirstLine line = readFirstLine(fs, file.get());
-    WykrytyPlik result{formatOfFirstLine(line.text), std::nullopt, info.st_mode};
+    DetectedFile result{formatOfFirstLine(line.text), std::nullopt, info.st_mode};
     if (result.format == SubtitleFormat::MicroDvd && line.complete)
-        result.fpsNaglowka = frameRateHeader(line.text);
+        result.headerFps = frameRateHeader(line.text);
     return result;
 }
 

@@ -5,8 +5,7 @@
 
 namespace trelomat {
 
-void przetworzLinie(std::string_view linia, const UstawieniaLinii& ustawienia,
-                    std::string& wyjscie) {
+void processLine(std::string_view linia, const LineSettings& ustawienia, std::string& wyjscie) {
     wyjscie.clear();
     const auto [prefiks, tekst] = PodzielLinie(linia);
     if (ustawienia.cel)

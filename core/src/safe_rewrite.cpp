@@ -42,8 +42,7 @@ void removeTemporaries(FileSystem& fs, const Rewritten& file) {
     removeQuietly(fs, file.copy);
 }
 
-Rewritten rewriteToTemporaries(const ZadanieKonwersji& zadanie, const OpcjeKonwersji& options,
-                               FileSystem& fs) {
+Rewritten rewriteToTemporaries(const RunJob& zadanie, const RunOptions& options, FileSystem& fs) {
     Rewritten file{0, zadanie.sciezka, {}, {}, zadanie.sciezka + ".bak", 0};
     struct stat info {};
     if (fs.lstat(file.target.c_str(), &info) != 0)
@@ -82,7 +81,7 @@ Rewritten rewriteToTemporaries(const ZadanieKonwersji& zadanie, const OpcjeKonwe
             copyWriter.emplace(fs, copy.get());
         }
 
-        UstawieniaLinii settings;
+        LineSettings settings;
         settings.opcje = options.korekty;
         settings.cel = options.format;
         settings.zrodlo = zadanie.znacznik;
@@ -97,7 +96,7 @@ Rewritten rewriteToTemporaries(const ZadanieKonwersji& zadanie, const OpcjeKonwe
                 copyWriter->writeLine(line);
             if (line.empty())
                 continue;
-            przetworzLinie(line, settings, output);
+            processLine(line, settings, output);
             writer.writeLine(output);
             file.bytes += output.size() + 2;
         }

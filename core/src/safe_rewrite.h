@@ -22,8 +22,7 @@ struct Rewritten {
 // Rewrites one job's file into a temporary beside it, and with `kopia` its old content into
 // FILE.$$$; the file itself is not touched. Throws IoError, leaving no temporary, when the file
 // cannot be rewritten. Safe to run for several jobs at once.
-Rewritten rewriteToTemporaries(const ZadanieKonwersji& zadanie, const OpcjeKonwersji& options,
-                               FileSystem& fs);
+Rewritten rewriteToTemporaries(const RunJob& zadanie, const RunOptions& options, FileSystem& fs);
 
 // Renames the new content over the file and the old content to the backup. The old file is
 // handed to `closer`, which frees it. On failure gives the error: `temporary` is then empty

@@ -24,7 +24,7 @@ size_t prefixLength(std::string_view line) {
 
 } // namespace
 
-PodzialLinii PodzielLinie(std::string_view linia) {
+SplitLine PodzielLinie(std::string_view linia) {
     if (linia.empty())
         return {};
     const size_t length = prefixLength(linia);

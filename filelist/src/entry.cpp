@@ -7,34 +7,34 @@ namespace trelomat {
 namespace {
 
 bool addEntry(std::vector<plik>& pliki, const std::string& sciezka, unsigned atrybuty,
-              const std::vector<std::string>* nazwyKatalogu, FileSystem& fs) {
+              const std::vector<std::string>* directoryNames, FileSystem& fs) {
     // The walk has just listed the name: its kind is known, and whether it may be written is
     // asked only of the files that become entries.
-    const bool listed = nazwyKatalogu != nullptr;
-    const bool regular = (atrybuty & (kKatalog | kSystemowy)) == 0;
-    WykrytyPlik detected = wykryjPlik(sciezka, fs, listed && regular);
+    const bool listed = directoryNames != nullptr;
+    const bool regular = (atrybuty & (kDirectory | kSystem)) == 0;
+    DetectedFile detected = detectFile(sciezka, fs, listed && regular);
     if (!detected.format)
         return false;
     if (listed && tylkoDoOdczytu(fs, sciezka.c_str(), detected.tryb))
-        atrybuty |= kTylkoDoOdczytu;
+        atrybuty |= kReadOnly;
     const size_t nameStart = sciezka.rfind('/') + 1; // 0 when there is no directory part
     plik entry;
     entry.nazwa = sciezka.substr(nameStart);
     entry.katalog = sciezka.substr(0, nameStart);
     entry.znacznik = *detected.format;
-    if (nazwyKatalogu) {
-        const std::string exact = nazwaAVI(entry.nazwa);
-        const std::string avi = dopasujNazweAVI(exact, *nazwyKatalogu);
+    if (directoryNames) {
+        const std::string exact = aviName(entry.nazwa);
+        const std::string avi = matchMovieName(exact, *directoryNames);
         if (!avi.empty())
-            entry.film = czytajNaglowekAVI(entry.katalog + avi, fs);
+            entry.film = readAviHeader(entry.katalog + avi, fs);
     } else {
         entry.film = PobierzDaneAVI(sciezka, fs);
     }
     entry.fpsFilmu = entry.film.fps;
     // The file declares its own rate; a guessed default would shift every subtitle.
-    if (entry.fpsFilmu == 0 && detected.fpsNaglowka)
-        entry.fpsFilmu = *detected.fpsNaglowka;
-    entry.wlaczony = (atrybuty & (kTylkoDoOdczytu | kUkryty | kSystemowy | kEtykietaWolumenu)) == 0;
+    if (entry.fpsFilmu == 0 && detected.headerFps)
+        entry.fpsFilmu = *detected.headerFps;
+    entry.wlaczony = (atrybuty & (kReadOnly | kHidden | kSystem | kVolumeLabel)) == 0;
     pliki.push_back(std::move(entry));
     return true;
 }
@@ -47,8 +47,8 @@ bool DodajPlikZNapisami(std::vector<plik>& pliki, const std::string& sciezka, un
 }
 
 bool DodajPlikZNapisami(std::vector<plik>& pliki, const std::string& sciezka, unsigned atrybuty,
-                        const std::vector<std::string>& nazwyKatalogu, FileSystem& fs) {
-    return addEntry(pliki, sciezka, atrybuty, &nazwyKatalogu, fs);
+                        const std::vector<std::string>& directoryNames, FileSystem& fs) {
+    return addEntry(pliki, sciezka, atrybuty, &directoryNames, fs);
 }
 
 } // namespace trelomat

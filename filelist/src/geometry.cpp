@@ -12,17 +12,17 @@ int topOf(std::size_t n) {
 
 } // namespace
 
-int szerokoscPola(std::size_t wszystkie, int wysokosc) {
+int checkBoxWidth(std::size_t wszystkie, int wysokosc) {
     // 64-bit arithmetic: a count of rows never overflows the test.
     return 15 * static_cast<long long>(wszystkie) + 11 < wysokosc ? 395 : 375;
 }
 
-Prostokat polePliku(std::size_t n, std::size_t wszystkie, int wysokosc) {
-    return {10, topOf(n), szerokoscPola(wszystkie, wysokosc), kRowHeight};
+Rect checkBoxArea(std::size_t n, std::size_t wszystkie, int wysokosc) {
+    return {10, topOf(n), checkBoxWidth(wszystkie, wysokosc), kRowHeight};
 }
 
-Prostokat znacznikPliku(std::size_t n, std::size_t wszystkie, int wysokosc) {
-    return {szerokoscPola(wszystkie, wysokosc) + 20, topOf(n), 30, kRowHeight};
+Rect labelArea(std::size_t n, std::size_t wszystkie, int wysokosc) {
+    return {checkBoxWidth(wszystkie, wysokosc) + 20, topOf(n), 30, kRowHeight};
 }
 
 } // namespace trelomat

@@ -62,11 +62,11 @@ unsigned char typeOf(FileSystem& fs, const std::string& path, unsigned char list
 unsigned kindAttributes(const std::string& name, unsigned char type) {
     unsigned attributes = 0;
     if (name.front() == '.')
-        attributes |= kUkryty;
+        attributes |= kHidden;
     if (type == DT_DIR)
-        attributes |= kKatalog;
+        attributes |= kDirectory;
     else if (type != DT_REG)
-        attributes |= kSystemowy;
+        attributes |= kSystem;
     return attributes;
 }
 
@@ -135,16 +135,16 @@ void drzewo(const std::string& katalog, bool podfoldery, std::vector<plik>& plik
     }
 }
 
-unsigned atrybutyPliku(const std::string& sciezka, FileSystem& fs) {
+unsigned fileAttributes(const std::string& sciezka, FileSystem& fs) {
     // A directory given with its final slash, or nothing at all, has no name to hide it.
     const size_t nameStart = sciezka.rfind('/') + 1;
     const std::string name =
         nameStart < sciezka.size() ? sciezka.substr(nameStart) : std::string(1, '/');
     const unsigned char type = typeOf(fs, sciezka, DT_UNKNOWN);
-    return kindAttributes(name, type) | (readOnly(fs, sciezka, type) ? kTylkoDoOdczytu : 0);
+    return kindAttributes(name, type) | (readOnly(fs, sciezka, type) ? kReadOnly : 0);
 }
 
-std::vector<std::string> podkatalogi(const std::string& katalog, FileSystem& fs) {
+std::vector<std::string> listSubdirectories(const std::string& katalog, FileSystem& fs) {
     const std::string directory = withSlash(katalog);
     Listing listing;
     std::vector<std::string> names;

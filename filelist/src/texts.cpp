@@ -15,7 +15,7 @@ void appendTwoDigits(std::string& out, std::int32_t value) {
 
 } // namespace
 
-std::string tekstFps(Fps fps, std::string_view separator) {
+std::string fpsText(Fps fps, std::string_view separator) {
     // The exact decimal expansion, then one rounding, half away from zero, at the fifth
     // significant digit or the third decimal, whichever comes first.
     char exact[160];
@@ -44,7 +44,7 @@ std::string tekstFps(Fps fps, std::string_view separator) {
     return text;
 }
 
-std::string tekstCzasu(std::int32_t sekundy) {
+std::string durationText(std::int32_t sekundy) {
     std::string text;
     appendTwoDigits(text, sekundy / 3600);
     text.push_back(':');
@@ -54,30 +54,30 @@ std::string tekstCzasu(std::int32_t sekundy) {
     return text;
 }
 
-std::string podpowiedz(const plik& wpis, std::string_view separator) {
+std::string entryHint(const plik& wpis, std::string_view separator) {
     std::string hint = wpis.katalog;
     if (wpis.film.wysokosc == 0)
         return hint;
     hint += "\r\nRozdzielczosc: " + std::to_string(wpis.film.szerokosc) + "x" +
             std::to_string(wpis.film.wysokosc);
-    hint += "\r\nfps: " + tekstFps(wpis.fpsFilmu, separator);
-    hint += "\r\nCzas trwania : " + tekstCzasu(wpis.film.czasTrwania);
+    hint += "\r\nfps: " + fpsText(wpis.fpsFilmu, separator);
+    hint += "\r\nCzas trwania : " + durationText(wpis.film.czasTrwania);
     return hint;
 }
 
-std::string tekstZaznaczono(const std::vector<plik>& pliki) {
+std::string tickedText(const std::vector<plik>& pliki) {
     const auto ticked =
         std::count_if(pliki.begin(), pliki.end(), [](const plik& wpis) { return wpis.zaznaczony; });
     return "  Zaznaczono : " + std::to_string(ticked) + "/" + std::to_string(pliki.size());
 }
 
-bool nieznaneFps(const plik& wpis, bool format) {
+bool unknownRate(const plik& wpis, bool format) {
     return format && wpis.fpsFilmu == 0;
 }
 
-std::string tekstNieznaneFps(const std::vector<plik>& pliki, bool format) {
+std::string unknownRatesText(const std::vector<plik>& pliki, bool format) {
     const auto unknown = std::count_if(pliki.begin(), pliki.end(), [format](const plik& wpis) {
-        return nieznaneFps(wpis, format);
+        return unknownRate(wpis, format);
     });
     if (unknown == 0)
         return {};

@@ -15,7 +15,7 @@ bool holds(std::string_view parent, std::string_view path) {
 
 } // namespace
 
-std::string wolumenSciezki(std::string_view katalog, const std::vector<std::string>& korzenie) {
+std::string volumeOfPath(std::string_view katalog, const std::vector<std::string>& korzenie) {
     std::string best;
     bool found = false;
     for (const auto& root : korzenie) {
@@ -27,7 +27,7 @@ std::string wolumenSciezki(std::string_view katalog, const std::vector<std::stri
     return best;
 }
 
-std::vector<std::string> drogaKatalogu(std::string_view korzen, std::string_view katalog) {
+std::vector<std::string> pathFromRoot(std::string_view korzen, std::string_view katalog) {
     std::vector<std::string> path{std::string(korzen)};
     if (!holds(korzen, katalog))
         return path;

@@ -27,13 +27,13 @@ bool readAt(FileSystem& fs, int fd, off_t offset, unsigned char* out, size_t siz
 
 } // namespace
 
-std::string nazwaAVI(std::string_view sciezkaNapisow) {
+std::string aviName(std::string_view sciezkaNapisow) {
     std::string name(sciezkaNapisow.substr(0, sciezkaNapisow.size() -
                                                   std::min<size_t>(3, sciezkaNapisow.size())));
     return name + "avi";
 }
 
-std::string dopasujNazweAVI(std::string_view wanted, const std::vector<std::string>& nazwy) {
+std::string matchMovieName(std::string_view wanted, const std::vector<std::string>& nazwy) {
     const std::string* caseless = nullptr;
     for (const auto& name : nazwy) {
         if (name == wanted)
@@ -44,7 +44,7 @@ std::string dopasujNazweAVI(std::string_view wanted, const std::vector<std::stri
     return caseless ? *caseless : std::string();
 }
 
-DaneAVI czytajNaglowekAVI(const std::string& sciezkaAVI, FileSystem& fs) {
+MovieData readAviHeader(const std::string& sciezkaAVI, FileSystem& fs) {
     // Only a regular file is read: a FIFO or device named like the movie must not block.
     FileHandle file(fs, fs.open(sciezkaAVI.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
     struct stat info {};
@@ -60,7 +60,7 @@ DaneAVI czytajNaglowekAVI(const std::string& sciezkaAVI, FileSystem& fs) {
     const std::int32_t totalFrames = littleEndian(frames);
     if (microseconds <= 0)
         return {};
-    DaneAVI result;
+    MovieData result;
     result.fps = 1000000.0L / static_cast<long double>(microseconds);
     // The running time divides by the extended rate, not by the exact product.
     const long double seconds = std::trunc(static_cast<long double>(totalFrames) / result.fps);
@@ -73,11 +73,11 @@ DaneAVI czytajNaglowekAVI(const std::string& sciezkaAVI, FileSystem& fs) {
     return result;
 }
 
-DaneAVI PobierzDaneAVI(const std::string& sciezkaNapisow, FileSystem& fs) {
-    const std::string exact = nazwaAVI(sciezkaNapisow);
+MovieData PobierzDaneAVI(const std::string& sciezkaNapisow, FileSystem& fs) {
+    const std::string exact = aviName(sciezkaNapisow);
     struct stat info {};
     if (fs.stat(exact.c_str(), &info) == 0)
-        return czytajNaglowekAVI(exact, fs);
+        return readAviHeader(exact, fs);
     const size_t nameStart = exact.rfind('/') + 1; // 0 when there is no directory part
     const std::string directory = exact.substr(0, nameStart);
     const std::string name = exact.substr(nameStart);
@@ -88,10 +88,10 @@ DaneAVI PobierzDaneAVI(const std::string& sciezkaNapisow, FileSystem& fs) {
     names.reserve(entries.size());
     for (auto& entry : entries)
         names.push_back(std::move(entry.name));
-    const std::string found = dopasujNazweAVI(name, names);
+    const std::string found = matchMovieName(name, names);
     if (found.empty())
         return {};
-    return czytajNaglowekAVI(directory + found, fs);
+    return readAviHeader(directory + found, fs);
 }
 
 } // namespace trelomat

@@ -36,8 +36,8 @@ std::vector<std::string> namesIn(const fs::path& directory) {
     return names;
 }
 
-OpcjeKonwersji toMicroDvd() {
-    OpcjeKonwersji options;
+RunOptions toMicroDvd() {
+    RunOptions options;
     options.format = SubtitleFormat::MicroDvd;
     options.fps = 25;
     return options;
@@ -45,16 +45,16 @@ OpcjeKonwersji toMicroDvd() {
 
 } // namespace
 
-TEST(Konwersja, RewritesEveryLineAndDropsEmptyOnes) {
+TEST(ConversionRunTest, RewritesEveryLineAndDropsEmptyOnes) {
     struct Case {
         std::string name;
         std::string before;
         SubtitleFormat tag;
         Fps fps;
-        OpcjeKonwersji options;
+        RunOptions options;
         std::string after;
     };
-    const OpcjeKonwersji plain;
+    const RunOptions plain;
     const std::vector<Case> cases = {
         {"empty lines go, LF becomes CR LF", "[1][3]a\n\n[5][47]b\n", mpl2, 0, plain,
          "[1][3]a\r\n[5][47]b\r\n"},
@@ -69,7 +69,7 @@ TEST(Konwersja, RewritesEveryLineAndDropsEmptyOnes) {
         {"TMPlayer keeps its times", "00:01:02:Co ?Nie\n", tmp, 0, toMicroDvd(),
          "00:01:02:Co? Nie\r\n"},
         {"clean-up without corrections", "{1}{2}  a  |  b  \n", mDvd, 0,
-         OpcjeKonwersji{.korekty = {false, false, false, false, false}}, "{1}{2}a|b\r\n"},
+         RunOptions{.korekty = {false, false, false, false, false}}, "{1}{2}a|b\r\n"},
         {"frame-rate header kept", "{1}{1}23.976\n{1}{2}x\n", mDvd, 0, plain,
          "{1}{1}23.976\r\n{1}{2}x\r\n"},
         {"Ctrl-Z is data",
@@ -82,54 +82,54 @@ TEST(Konwersja, RewritesEveryLineAndDropsEmptyOnes) {
     for (const auto& c : cases) {
         TempDir dir;
         const auto path = dir.write("napisy.txt", c.before);
-        przebiegKonwersji({{path.string(), c.tag, c.fps}}, c.options);
+        runConversion({{path.string(), c.tag, c.fps}}, c.options);
         EXPECT_EQ(readBytes(path), c.after) << c.name;
         EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"napisy.txt"}) << c.name;
     }
 }
 
-TEST(Konwersja, BackupHoldsTheContentFromBeforeTheLastRun) {
+TEST(ConversionRunTest, BackupHoldsTheContentFromBeforeTheLastRun) {
     TempDir dir;
     const auto path = dir.write("a.txt", "[10][20]Ala ,ma\n\n[30][40]x\r");
-    OpcjeKonwersji options = toMicroDvd();
+    RunOptions options = toMicroDvd();
     options.kopia = true;
-    przebiegKonwersji({{path.string(), mpl2, 0}}, options);
+    runConversion({{path.string(), mpl2, 0}}, options);
     EXPECT_EQ(readBytes(path), "{25}{50}Ala, ma\r\n{75}{100}x\r\n");
     // The backup has every line, empty ones included, with CR LF.
     EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "[10][20]Ala ,ma\r\n\r\n[30][40]x\r\n");
 
-    przebiegKonwersji({{path.string(), mDvd, 0}}, options);
+    runConversion({{path.string(), mDvd, 0}}, options);
     EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "{25}{50}Ala, ma\r\n{75}{100}x\r\n");
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.txt", "a.txt.bak"}));
 }
 
-TEST(Konwersja, KeepsPermissionBitsAndFollowsLinks) {
+TEST(ConversionRunTest, KeepsPermissionBitsAndFollowsLinks) {
     TempDir dir;
     const auto path = dir.write("a.txt", "[1][2]  x\n");
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const auto link = dir.path() / "link.txt";
     fs::create_symlink(path, link);
-    przebiegKonwersji({{link.string(), mpl2, 0}}, OpcjeKonwersji{});
+    runConversion({{link.string(), mpl2, 0}}, RunOptions{});
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readBytes(path), "[1][2]x\r\n");
     EXPECT_EQ(fs::status(path).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST(Konwersja, TheSameFileTwiceIsRewrittenTwice) {
+TEST(ConversionRunTest, TheSameFileTwiceIsRewrittenTwice) {
     TempDir dir;
     const auto path = dir.write("a.txt", "[10][20]x\n");
     const auto other = dir.write("b.txt", "[10][20]y\n");
     const auto link = dir.path() / "link.txt";
     fs::create_symlink(path, link);
-    OpcjeKonwersji options = toMicroDvd();
+    RunOptions options = toMicroDvd();
     options.kopia = true;
     // Under its own name and through a link, with another file between them.
-    przebiegKonwersji({{path.string(), mpl2, 0},
-                       {other.string(), mpl2, 0},
-                       {link.string(), mpl2, 0},
-                       {path.string(), mpl2, 0}},
-                      options);
+    runConversion({{path.string(), mpl2, 0},
+                   {other.string(), mpl2, 0},
+                   {link.string(), mpl2, 0},
+                   {path.string(), mpl2, 0}},
+                  options);
     // Each later job reads the one before's result, whose prefixes are no longer MPL2.
     EXPECT_EQ(readBytes(path), "{25}{50}x\r\n");
     EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "{25}{50}x\r\n");
@@ -139,15 +139,15 @@ TEST(Konwersja, TheSameFileTwiceIsRewrittenTwice) {
                                         "link.txt.bak"}));
 }
 
-TEST(Konwersja, TheFirstFailureEndsTheRunAfterFinishingEarlierFiles) {
+TEST(ConversionRunTest, TheFirstFailureEndsTheRunAfterFinishingEarlierFiles) {
     TempDir dir;
     const auto first = dir.write("1.txt", "[10][20]a\n");
     const auto third = dir.write("3.txt", "[10][20]c\n");
-    const std::vector<ZadanieKonwersji> jobs = {{first.string(), mpl2, 0},
-                                                {(dir.path() / "2.txt").string(), mpl2, 0},
-                                                {third.string(), mpl2, 0}};
+    const std::vector<RunJob> jobs = {{first.string(), mpl2, 0},
+                                      {(dir.path() / "2.txt").string(), mpl2, 0},
+                                      {third.string(), mpl2, 0}};
     try {
-        przebiegKonwersji(jobs, toMicroDvd());
+        runConversion(jobs, toMicroDvd());
         FAIL() << "no error";
     } catch (const IoError& error) {
         EXPECT_STREQ(error.what(), "File not found");
@@ -158,24 +158,24 @@ TEST(Konwersja, TheFirstFailureEndsTheRunAfterFinishingEarlierFiles) {
 
     // A caller that goes on gets every failure and the other files done.
     std::vector<std::pair<size_t, std::string>> failures;
-    konwertujPliki(jobs, toMicroDvd(),
-                   {.blad =
-                        [&](size_t job, const IoError& error) {
-                            failures.emplace_back(job, error.what());
-                            return true;
-                        },
-                    .postep = {}});
+    convertFiles(jobs, toMicroDvd(),
+                 {.blad =
+                      [&](size_t job, const IoError& error) {
+                          failures.emplace_back(job, error.what());
+                          return true;
+                      },
+                  .postep = {}});
     EXPECT_EQ(failures, (std::vector<std::pair<size_t, std::string>>{{1, "File not found"}}));
     EXPECT_EQ(readBytes(third), "{25}{50}c\r\n");
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"1.txt", "3.txt"}));
 }
 
-TEST(Konwersja, AReadOnlyFileIsRefusedAndUntouched) {
+TEST(ConversionRunTest, AReadOnlyFileIsRefusedAndUntouched) {
     TempDir dir;
     const auto path = dir.write("ro.txt", "[1][2]a\n");
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
     try {
-        przebiegKonwersji({{path.string(), mpl2, 0}}, OpcjeKonwersji{});
+        runConversion({{path.string(), mpl2, 0}}, RunOptions{});
         FAIL() << "no error";
     } catch (const IoError& error) {
         EXPECT_STREQ(error.what(), "File access denied");
@@ -184,12 +184,12 @@ TEST(Konwersja, AReadOnlyFileIsRefusedAndUntouched) {
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"ro.txt"}));
 }
 
-TEST(Konwersja, DirectoriesAndDevicesAreRefused) {
+TEST(ConversionRunTest, DirectoriesAndDevicesAreRefused) {
     TempDir dir;
     fs::create_directory(dir.path() / "folder.txt");
     for (const auto& path : {(dir.path() / "folder.txt").string(), std::string("/dev/null")}) {
         try {
-            przebiegKonwersji({{path, mpl2, 0}}, OpcjeKonwersji{});
+            runConversion({{path, mpl2, 0}}, RunOptions{});
             FAIL() << path;
         } catch (const IoError& error) {
             EXPECT_STREQ(error.what(), "File access denied") << path;
@@ -216,7 +216,7 @@ std::string manyLines(int count) {
 
 // Every call of every kind fails once in turn; whatever fails, each file holds its complete old
 // or complete new content, files before the failure are done, and no temporary file is left.
-TEST(Konwersja, AnyFailingCallLosesNothing) {
+TEST(ConversionRunTest, AnyFailingCallLosesNothing) {
     const std::vector<Fault> faults = {
         {Call::open, EMFILE, "Too many open files"},
         {Call::open, ENOSPC, "Disk full"},
@@ -237,19 +237,19 @@ TEST(Konwersja, AnyFailingCallLosesNothing) {
     const std::string oldContent = manyLines(6000);
     TempDir reference;
     const auto expectedPath = reference.write("x.txt", oldContent);
-    przebiegKonwersji({{expectedPath.string(), mpl2, 0}}, toMicroDvd());
+    runConversion({{expectedPath.string(), mpl2, 0}}, toMicroDvd());
     const std::string newContent = readBytes(expectedPath);
 
     for (const bool backups : {false, true}) {
-        OpcjeKonwersji options = toMicroDvd();
+        RunOptions options = toMicroDvd();
         options.kopia = backups;
         const auto run = [&](FailingFileSystem& faulty, TempDir& dir) {
-            std::vector<ZadanieKonwersji> jobs;
+            std::vector<RunJob> jobs;
             for (const char* name : {"a.txt", "b.txt", "c.txt"})
                 jobs.push_back({dir.write(name, oldContent).string(), mpl2, 0});
             std::string message;
             try {
-                przebiegKonwersji(jobs, options, faulty);
+                runConversion(jobs, options, faulty);
             } catch (const IoError& error) {
                 message = error.what();
             }
@@ -301,19 +301,19 @@ TEST(Konwersja, AnyFailingCallLosesNothing) {
     }
 }
 
-TEST(Konwersja, AFailedDeleteAfterAFailureStillLeavesTheFileWhole) {
+TEST(ConversionRunTest, AFailedDeleteAfterAFailureStillLeavesTheFileWhole) {
     TempDir dir;
     const std::string content = manyLines(100);
     const auto path = dir.write("a.txt", content);
     FailingFileSystem faulty;
     faulty.failFrom(Call::write, 0, ENOSPC);
     faulty.failFrom(Call::unlink, 0, EIO);
-    OpcjeKonwersji options;
+    RunOptions options;
     options.kopia = true;
     EXPECT_THROW(
         {
             try {
-                przebiegKonwersji({{path.string(), mpl2, 0}}, options, faulty);
+                runConversion({{path.string(), mpl2, 0}}, options, faulty);
             } catch (const IoError& error) {
                 EXPECT_STREQ(error.what(), "Disk full");
                 throw;
@@ -324,7 +324,7 @@ TEST(Konwersja, AFailedDeleteAfterAFailureStillLeavesTheFileWhole) {
 }
 
 // A real full disk: a small tmpfs, which only root may mount.
-TEST(Konwersja, AFullDiskLeavesTheFileWhole) {
+TEST(ConversionRunTest, AFullDiskLeavesTheFileWhole) {
     TempDir dir;
     if (::geteuid() != 0 || ::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=256k") != 0)
         GTEST_SKIP() << "needs root to mount a small tmpfs";
@@ -333,7 +333,7 @@ TEST(Konwersja, AFullDiskLeavesTheFileWhole) {
     const auto filler = dir.write("filler", std::string(100 * 1024, 'x'));
     std::string message;
     try {
-        przebiegKonwersji({{path.string(), mpl2, 0}}, toMicroDvd());
+        runConversion({{path.string(), mpl2, 0}}, toMicroDvd());
     } catch (const IoError& error) {
         message = error.what();
     }
@@ -342,7 +342,7 @@ TEST(Konwersja, AFullDiskLeavesTheFileWhole) {
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.txt", "filler"}));
     // With room again the same run succeeds.
     fs::remove(filler);
-    przebiegKonwersji({{path.string(), mpl2, 0}}, toMicroDvd());
+    runConversion({{path.string(), mpl2, 0}}, toMicroDvd());
     EXPECT_NE(readBytes(path), content);
     ::umount(dir.path().c_str());
 }
@@ -350,26 +350,26 @@ TEST(Konwersja, AFullDiskLeavesTheFileWhole) {
 // Files are rewritten two at a time; a failure must still split the run at its job: the files
 // before it done, the ones after it as they were, with no temporary left of those rewritten
 // while the failing file was read.
-TEST(Konwersja, AFailureWhileLaterFilesAreRewrittenSplitsTheRunAtItsJob) {
+TEST(ConversionRunTest, AFailureWhileLaterFilesAreRewrittenSplitsTheRunAtItsJob) {
     const std::string oldContent = manyLines(200);
     for (const bool goOn : {false, true}) {
         TempDir dir;
-        std::vector<ZadanieKonwersji> jobs;
+        std::vector<RunJob> jobs;
         for (int i = 0; i < 12; ++i)
             jobs.push_back({dir.write(std::to_string(i) + ".txt", oldContent).string(), mpl2, 0});
         // Slow enough for the other worker to rewrite several of the files after it.
         FailingFileSystem faulty;
         faulty.failOn(Call::open, jobs[4].sciezka, EIO, std::chrono::milliseconds(50));
         std::vector<size_t> failures, progress;
-        konwertujPliki(jobs, toMicroDvd(),
-                       {.blad =
-                            [&](size_t job, const IoError& error) {
-                                EXPECT_STREQ(error.what(), "I/O error 5");
-                                failures.push_back(job);
-                                return goOn;
-                            },
-                        .postep = [&](size_t done, size_t) { progress.push_back(done); }},
-                       faulty);
+        convertFiles(jobs, toMicroDvd(),
+                     {.blad =
+                          [&](size_t job, const IoError& error) {
+                              EXPECT_STREQ(error.what(), "I/O error 5");
+                              failures.push_back(job);
+                              return goOn;
+                          },
+                      .postep = [&](size_t done, size_t) { progress.push_back(done); }},
+                     faulty);
         EXPECT_EQ(failures, std::vector<size_t>{4});
         std::vector<size_t> expectedProgress(goOn ? 12 : 5);
         std::iota(expectedProgress.begin(), expectedProgress.end(), 1);
@@ -385,23 +385,23 @@ TEST(Konwersja, AFailureWhileLaterFilesAreRewrittenSplitsTheRunAtItsJob) {
     }
 }
 
-TEST(Konwersja, TheDefaultRateIsNeededOnlyForFilesWithoutAMovie) {
+TEST(ConversionRunTest, TheDefaultRateIsNeededOnlyForFilesWithoutAMovie) {
     TempDir dir;
     const auto unknown = dir.write("a.txt", "[10][20]a\n");
     const auto known = dir.write("b.txt", "[10][20]b\n");
-    OpcjeKonwersji noDefault = toMicroDvd();
+    RunOptions noDefault = toMicroDvd();
     noDefault.fps = std::nullopt; // the fps choice has no item selected
 
     // Converting at a rate of 0 would put every line at frame 0: nothing is touched.
     EXPECT_THROW(
-        przebiegKonwersji({{known.string(), mpl2, 25}, {unknown.string(), mpl2, 0}}, noDefault),
+        runConversion({{known.string(), mpl2, 25}, {unknown.string(), mpl2, 0}}, noDefault),
         std::invalid_argument);
     EXPECT_EQ(readBytes(known), "[10][20]b\n");
     EXPECT_EQ(readBytes(unknown), "[10][20]a\n");
 
-    przebiegKonwersji({{known.string(), mpl2, 25}}, noDefault);
+    runConversion({{known.string(), mpl2, 25}}, noDefault);
     EXPECT_EQ(readBytes(known), "{25}{50}b\r\n");
     noDefault.format = std::nullopt;
-    przebiegKonwersji({{unknown.string(), mpl2, 0}}, noDefault);
+    runConversion({{unknown.string(), mpl2, 0}}, noDefault);
     EXPECT_EQ(readBytes(unknown), "[10][20]a\r\n");
 }

@@ -7,9 +7,9 @@ using namespace trelomat;
 
 namespace {
 
-std::string processed(const std::string& line, const UstawieniaLinii& settings) {
+std::string processed(const std::string& line, const LineSettings& settings) {
     std::string out = "left over from the previous line";
-    przetworzLinie(line, settings, out);
+    processLine(line, settings, out);
     return out;
 }
 
@@ -24,8 +24,8 @@ TEST(FrameRateHeader, RecognisesOnlyARateAfterTheHeaderPrefix) {
         EXPECT_FALSE(frameRateHeader(line)) << line;
 }
 
-TEST(PrzetworzLinie, SplitsConvertsAndCorrects) {
-    UstawieniaLinii settings;
+TEST(ProcessLine, SplitsConvertsAndCorrects) {
+    LineSettings settings;
     EXPECT_EQ(processed("{100}{200}{y:i}Co ?Nie", settings), "{100}{200}/Co? Nie");
     EXPECT_EQ(processed("00:01:02:a,b", settings), "00:01:02:a, b");
     EXPECT_EQ(processed("{10}{20}", settings), "{10}{20}");
@@ -40,8 +40,8 @@ TEST(PrzetworzLinie, SplitsConvertsAndCorrects) {
     EXPECT_EQ(processed("[5][47] |Ala||ma  {y:i}", settings), "{12}{117}Ala|ma {y:i}");
 }
 
-TEST(PrzetworzLinie, KeepsAFrameRateHeaderByteForByte) {
-    UstawieniaLinii settings;
+TEST(ProcessLine, KeepsAFrameRateHeaderByteForByte) {
+    LineSettings settings;
     EXPECT_EQ(processed("{1}{1}23.976", settings), "{1}{1}23.976");
     EXPECT_EQ(processed("{0}{0}29,97", settings), "{0}{0}29,97");
     EXPECT_EQ(processed("{1}{1}23.976 fps", settings), "{1}{1}23. 976 fps");

@@ -36,13 +36,13 @@ TEST(DodajPlikZNapisami, AddsSubtitleFilesOnly) {
 TEST(DodajPlikZNapisami, DisablesReadOnlyHiddenAndSystemFiles) {
     TempDir dir;
     const std::string path = dir.write("a.txt", "{1}{2}x").string();
-    for (const unsigned bits : {kTylkoDoOdczytu, kUkryty, kSystemowy, kEtykietaWolumenu}) {
+    for (const unsigned bits : {kReadOnly, kHidden, kSystem, kVolumeLabel}) {
         std::vector<plik> pliki;
         ASSERT_TRUE(DodajPlikZNapisami(pliki, path, bits));
         EXPECT_FALSE(pliki[0].wlaczony) << bits;
     }
     std::vector<plik> pliki;
-    ASSERT_TRUE(DodajPlikZNapisami(pliki, path, kKatalog | 32));
+    ASSERT_TRUE(DodajPlikZNapisami(pliki, path, kDirectory | 32));
     EXPECT_TRUE(pliki[0].wlaczony);
 }
 

@@ -6,8 +6,8 @@ using namespace trelomat;
 
 TEST(Geometry, RowsStackFifteenPixelsApart) {
     for (const auto& [n, top] : std::vector<std::pair<size_t, int>>{{1, 5}, {2, 20}, {3, 35}}) {
-        const Prostokat box = polePliku(n, 3, 213);
-        const Prostokat label = znacznikPliku(n, 3, 213);
+        const Rect box = checkBoxArea(n, 3, 213);
+        const Rect label = labelArea(n, 3, 213);
         EXPECT_EQ(box.top, top);
         EXPECT_EQ(label.top, top);
         EXPECT_EQ(box.left, 10);
@@ -30,8 +30,8 @@ TEST(Geometry, NarrowerRowsWhenTheScrollBarTakesRoom) {
         {20000, 213, 375},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(szerokoscPola(c.entries, c.height), c.width) << c.entries << " " << c.height;
-        EXPECT_EQ(polePliku(1, c.entries, c.height).width, c.width);
-        EXPECT_EQ(znacznikPliku(1, c.entries, c.height).left, c.width + 20);
+        EXPECT_EQ(checkBoxWidth(c.entries, c.height), c.width) << c.entries << " " << c.height;
+        EXPECT_EQ(checkBoxArea(1, c.entries, c.height).width, c.width);
+        EXPECT_EQ(labelArea(1, c.entries, c.height).left, c.width + 20);
     }
 }

@@ -17,16 +17,16 @@ plik entryWith(Fps fps, std::int32_t width, std::int32_t height, std::int32_t se
 
 } // namespace
 
-TEST(Podpowiedz, DirectoryThenMovieDataWhenTheHeightIsKnown) {
-    EXPECT_EQ(podpowiedz(entryWith(0, 0, 0, 0), "."), "/Filmy/");
-    EXPECT_EQ(podpowiedz(entryWith(25, 720, 0, 5400), "."), "/Filmy/");
-    EXPECT_EQ(podpowiedz(entryWith(25, 720, 576, 5400), "."),
+TEST(EntryHint, DirectoryThenMovieDataWhenTheHeightIsKnown) {
+    EXPECT_EQ(entryHint(entryWith(0, 0, 0, 0), "."), "/Filmy/");
+    EXPECT_EQ(entryHint(entryWith(25, 720, 0, 5400), "."), "/Filmy/");
+    EXPECT_EQ(entryHint(entryWith(25, 720, 576, 5400), "."),
               "/Filmy/\r\nRozdzielczosc: 720x576\r\nfps: 25.000\r\nCzas trwania : 01:30:00");
-    EXPECT_EQ(podpowiedz(entryWith(1000000.0L / 41708, 640, 272, 5964), ","),
+    EXPECT_EQ(entryHint(entryWith(1000000.0L / 41708, 640, 272, 5964), ","),
               "/Filmy/\r\nRozdzielczosc: 640x272\r\nfps: 23,976\r\nCzas trwania : 01:39:24");
 }
 
-TEST(Podpowiedz, RateRoundsToFiveSignificantDigitsThenShowsThree) {
+TEST(EntryHint, RateRoundsToFiveSignificantDigitsThenShowsThree) {
     const std::vector<std::pair<Fps, std::string>> cases = {
         {25.0L, "25.000"},
         {1000000.0L / 41708, "23.976"},
@@ -43,33 +43,33 @@ TEST(Podpowiedz, RateRoundsToFiveSignificantDigitsThenShowsThree) {
         {0, "0.000"},
     };
     for (const auto& [fps, text] : cases)
-        EXPECT_EQ(tekstFps(fps, "."), text) << static_cast<double>(fps);
-    EXPECT_EQ(tekstFps(23.976L, "\xC2\xB7"), "23\xC2\xB7"
-                                             "976");
+        EXPECT_EQ(fpsText(fps, "."), text) << static_cast<double>(fps);
+    EXPECT_EQ(fpsText(23.976L, "\xC2\xB7"), "23\xC2\xB7"
+                                            "976");
 }
 
-TEST(Podpowiedz, RunningTimeAsHoursMinutesSeconds) {
-    EXPECT_EQ(tekstCzasu(0), "00:00:00");
-    EXPECT_EQ(tekstCzasu(59), "00:00:59");
-    EXPECT_EQ(tekstCzasu(5400), "01:30:00");
-    EXPECT_EQ(tekstCzasu(36000), "10:00:00");
-    EXPECT_EQ(tekstCzasu(445445), "123:44:05");
+TEST(EntryHint, RunningTimeAsHoursMinutesSeconds) {
+    EXPECT_EQ(durationText(0), "00:00:00");
+    EXPECT_EQ(durationText(59), "00:00:59");
+    EXPECT_EQ(durationText(5400), "01:30:00");
+    EXPECT_EQ(durationText(36000), "10:00:00");
+    EXPECT_EQ(durationText(445445), "123:44:05");
 }
 
 TEST(StatusPanels, CountTicksAndUnknownRates) {
     std::vector<plik> pliki;
-    EXPECT_EQ(tekstZaznaczono(pliki), "  Zaznaczono : 0/0");
-    EXPECT_EQ(tekstNieznaneFps(pliki, true), "");
+    EXPECT_EQ(tickedText(pliki), "  Zaznaczono : 0/0");
+    EXPECT_EQ(unknownRatesText(pliki, true), "");
 
     for (const Fps fps : {25.0L, 0.0L, 23.976L, 0.0L, 30.0L})
         pliki.push_back(entryWith(fps, 0, 0, 0));
     pliki[0].zaznaczony = pliki[3].zaznaczony = true;
     pliki[3].wlaczony = false; // disabled entries count like any other
-    EXPECT_EQ(tekstZaznaczono(pliki), "  Zaznaczono : 2/5");
-    EXPECT_EQ(tekstNieznaneFps(pliki, true), "  Nieznane fps: 2/5");
-    EXPECT_TRUE(nieznaneFps(pliki[1], true));
-    EXPECT_FALSE(nieznaneFps(pliki[0], true));
+    EXPECT_EQ(tickedText(pliki), "  Zaznaczono : 2/5");
+    EXPECT_EQ(unknownRatesText(pliki, true), "  Nieznane fps: 2/5");
+    EXPECT_TRUE(unknownRate(pliki[1], true));
+    EXPECT_FALSE(unknownRate(pliki[0], true));
     // With the timing conversion off no entry is flagged.
-    EXPECT_EQ(tekstNieznaneFps(pliki, false), "");
-    EXPECT_FALSE(nieznaneFps(pliki[1], false));
+    EXPECT_EQ(unknownRatesText(pliki, false), "");
+    EXPECT_FALSE(unknownRate(pliki[1], false));
 }

@@ -48,7 +48,7 @@ TEST(PobierzDaneAVI, ReadsTheMainHeader) {
         // Counts the bytes read, so the probe is seen to read 16 bytes only, and writes nothing.
         FailingFileSystem fs;
         fs.failFrom(Call::write, 0, EIO);
-        const DaneAVI data = PobierzDaneAVI((dir.path() / "Film.txt").string(), fs);
+        const MovieData data = PobierzDaneAVI((dir.path() / "Film.txt").string(), fs);
         EXPECT_EQ(data.fps, c.fps) << c.seconds;
         EXPECT_EQ(data.czasTrwania, c.seconds);
         EXPECT_EQ(data.szerokosc, c.width);
@@ -61,7 +61,7 @@ TEST(PobierzDaneAVI, ReadsTheMainHeader) {
 TEST(PobierzDaneAVI, FindsTheMovieByNameInAnyLetterCase) {
     TempDir dir;
     const std::string subtitles = (dir.path() / "Film.TXT").string();
-    EXPECT_EQ(nazwaAVI(subtitles), (dir.path() / "Film.avi").string());
+    EXPECT_EQ(aviName(subtitles), (dir.path() / "Film.avi").string());
     EXPECT_EQ(PobierzDaneAVI(subtitles).fps, 0) << "no movie beside it";
 
     dir.write("FILM.Avi", aviBytes(40000, 25, 1, 1));
@@ -70,11 +70,11 @@ TEST(PobierzDaneAVI, FindsTheMovieByNameInAnyLetterCase) {
     dir.write("Film.avi", aviBytes(50000, 25, 1, 1));
     EXPECT_EQ(PobierzDaneAVI(subtitles).fps, 20.0L);
 
-    EXPECT_EQ(dopasujNazweAVI("Film.avi", {"a.avi", "FILM.AVI", "film.avi"}), "FILM.AVI");
-    EXPECT_EQ(dopasujNazweAVI("Film.avi", {"FILM.AVI", "Film.avi"}), "Film.avi");
-    EXPECT_EQ(dopasujNazweAVI("Film.avi", {"Film.av", "Film.avi.x"}), "");
+    EXPECT_EQ(matchMovieName("Film.avi", {"a.avi", "FILM.AVI", "film.avi"}), "FILM.AVI");
+    EXPECT_EQ(matchMovieName("Film.avi", {"FILM.AVI", "Film.avi"}), "Film.avi");
+    EXPECT_EQ(matchMovieName("Film.avi", {"Film.av", "Film.avi.x"}), "");
     // Names are bytes; only ASCII letters fold.
-    EXPECT_EQ(dopasujNazweAVI("\xBF\xF3\xB3w.avi", {"\xBF\xF3\xB3W.AVI"}), "\xBF\xF3\xB3W.AVI");
+    EXPECT_EQ(matchMovieName("\xBF\xF3\xB3w.avi", {"\xBF\xF3\xB3W.AVI"}), "\xBF\xF3\xB3W.AVI");
 }
 
 TEST(PobierzDaneAVI, ReadsReadOnlyMoviesAndNeverOpensAFifo) {

@@ -63,7 +63,7 @@ TEST(CheckDecision, ShowsAnyLineButTheSkippedOneAndOurOwn) {
             << QString::fromUtf16(c.line).toStdString();
 }
 
-TEST(Adres, ComesFromTheEnvironmentElseTheBuild) {
+TEST(UpdateAddress, ComesFromTheEnvironmentElseTheBuild) {
     ::setenv("TRELOMAT_UPDATE_URL", "http://127.0.0.1:8080/serwer//", 1);
     EXPECT_EQ(announcementUrl(), QUrl("http://127.0.0.1:8080/serwer/soft/trelomat.txt"));
     EXPECT_EQ(installerUrl(), QUrl("http://127.0.0.1:8080/serwer/soft/trelomat.exe"));

@@ -22,7 +22,7 @@ struct CheckRun {
     std::optional<UpdateState> storedDuringCall;
 };
 
-class WersjaTest : public ConfigHome {
+class UpdateCheckTest : public ConfigHome {
 protected:
     void SetUp() override {
         ConfigHome::SetUp();
@@ -63,7 +63,7 @@ protected:
 
 } // namespace
 
-TEST_F(WersjaTest, FirstStartCreatesTheStateAndChecks) {
+TEST_F(UpdateCheckTest, FirstStartCreatesTheStateAndChecks) {
     const QString announcement = runningVersionLine() + QStringLiteral("\r\nBez zmian.\r\n");
     HttpServer server(Behaviour::Answer, announcement.toLatin1());
     const CheckRun run = check(server.base());
@@ -81,7 +81,7 @@ TEST_F(WersjaTest, FirstStartCreatesTheStateAndChecks) {
     EXPECT_TRUE(again.calls.empty());
 }
 
-TEST_F(WersjaTest, SendsOneRequestWithTheAgentAndAccept) {
+TEST_F(UpdateCheckTest, SendsOneRequestWithTheAgentAndAccept) {
     HttpServer server(Behaviour::Answer, "Wersja 1.3.2\r\n");
     check(server.base());
     const QByteArray request = server.lastRequest();
@@ -90,7 +90,7 @@ TEST_F(WersjaTest, SendsOneRequestWithTheAgentAndAccept) {
     EXPECT_TRUE(request.contains("\r\nAccept: */*\r\n")) << request.toStdString();
 }
 
-TEST_F(WersjaTest, AnnouncementsDecideTheDialog) {
+TEST_F(UpdateCheckTest, AnnouncementsDecideTheDialog) {
     struct Case {
         QByteArray body;
         std::string skipped;
@@ -117,7 +117,7 @@ TEST_F(WersjaTest, AnnouncementsDecideTheDialog) {
     }
 }
 
-TEST_F(WersjaTest, ADateOfAnotherDayChecksAgain) {
+TEST_F(UpdateCheckTest, ADateOfAnotherDayChecksAgain) {
     for (const double day : {today() - 1, today() + 1}) {
         storeState(day, "");
         HttpServer server(Behaviour::Answer, "Wersja 1.3.2\r\n");
@@ -127,7 +127,7 @@ TEST_F(WersjaTest, ADateOfAnotherDayChecksAgain) {
     }
 }
 
-TEST_F(WersjaTest, OnlyTheFirst1024BytesAreUsed) {
+TEST_F(UpdateCheckTest, OnlyTheFirst1024BytesAreUsed) {
     QByteArray body = "Wersja 1.4.0\r\n";
     while (body.size() < 3000)
         body += "Opis nowej wersji. ";
@@ -137,7 +137,7 @@ TEST_F(WersjaTest, OnlyTheFirst1024BytesAreUsed) {
     EXPECT_EQ(run.calls[0].tekst, QString::fromLatin1(body.left(1024)));
 }
 
-TEST_F(WersjaTest, FailedExchangesStaySilentAndStoreNoDate) {
+TEST_F(UpdateCheckTest, FailedExchangesStaySilentAndStoreNoDate) {
     QTcpServer closed;
     closed.listen(QHostAddress::LocalHost);
     const QString noServer = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
@@ -156,7 +156,7 @@ TEST_F(WersjaTest, FailedExchangesStaySilentAndStoreNoDate) {
     EXPECT_EQ(state()->aktualizacja, 0.0);
 }
 
-TEST_F(WersjaTest, AServerThatNeverAnswersMeetsTheTimeLimit) {
+TEST_F(UpdateCheckTest, AServerThatNeverAnswersMeetsTheTimeLimit) {
     HttpServer server(Behaviour::Hang);
     int ticks = 0;
     const CheckRun run = check(server.base(), 1s, &ticks);
@@ -167,7 +167,7 @@ TEST_F(WersjaTest, AServerThatNeverAnswersMeetsTheTimeLimit) {
     EXPECT_TRUE(waitUntil([&] { return server.clientClosed(); })) << "the connection is dropped";
 }
 
-TEST_F(WersjaTest, ASlowHugeAnswerIsCutAfter1024Bytes) {
+TEST_F(UpdateCheckTest, ASlowHugeAnswerIsCutAfter1024Bytes) {
     HttpServer server(Behaviour::SlowTenMegs);
     const CheckRun run = check(server.base());
     ASSERT_EQ(run.calls.size(), 1u);
@@ -176,14 +176,14 @@ TEST_F(WersjaTest, ASlowHugeAnswerIsCutAfter1024Bytes) {
     EXPECT_LT(server.bytesSent(), 1024 * 1024) << "the rest is never fetched";
 }
 
-TEST_F(WersjaTest, ADamagedStateEndsTheCheckBeforeAnyRequest) {
+TEST_F(UpdateCheckTest, ADamagedStateEndsTheCheckBeforeAnyRequest) {
     writeFile("[aktualizacja]\naktualizacja=hex:00,00,00,00\npomijaj=sz:\n");
     HttpServer server(Behaviour::Answer, "Wersja 1.4.0\r\n");
     EXPECT_TRUE(check(server.base()).calls.empty());
     EXPECT_EQ(server.requests(), 0);
 }
 
-TEST_F(WersjaTest, AnUnwritableStoreStillChecksEveryStart) {
+TEST_F(UpdateCheckTest, AnUnwritableStoreStillChecksEveryStart) {
     config_.write("Trelomat", "not a directory");
     HttpServer server(Behaviour::Answer, "Wersja 1.4.0\r\n");
     EXPECT_EQ(check(server.base()).calls.size(), 1u);
@@ -191,7 +191,7 @@ TEST_F(WersjaTest, AnUnwritableStoreStillChecksEveryStart) {
     EXPECT_EQ(server.requests(), 2);
 }
 
-TEST_F(WersjaTest, TheProxyComesFromTheEnvironment) {
+TEST_F(UpdateCheckTest, TheProxyComesFromTheEnvironment) {
     HttpServer proxy(Behaviour::Answer, "Wersja 1.4.0\r\n");
     ::setenv("http_proxy", proxy.base().toUtf8().constData(), 1);
     const CheckRun run = check("http://aktualizacje.trelomat.invalid");
@@ -202,7 +202,7 @@ TEST_F(WersjaTest, TheProxyComesFromTheEnvironment) {
         << proxy.lastRequest().toStdString();
 }
 
-TEST_F(WersjaTest, ASkipStoredByTheDialogSilencesThatVersion) {
+TEST_F(UpdateCheckTest, ASkipStoredByTheDialogSilencesThatVersion) {
     const QString line = QString::fromUtf8("Wersja 1.4.0 – poprawki ąę");
     EXPECT_FALSE(skipVersion(line)) << "no group before the first check";
     storeState(today() - 1, "");

@@ -31,19 +31,19 @@ void Tform1::GlyphButton3Click() {
     WaitCursor cursor;
     showPhase("KONWERSJA");
     const Options options = readOptions();
-    const OpcjeKonwersji opcje{
+    const RunOptions opcje{
         .korekty = options.korekty,
         .format = targetFormat(options.format, options.typ),
         .fps = fpsAt(options.fps),
         .kopia = options.kopia,
     };
-    std::vector<ZadanieKonwersji> jobs;
+    std::vector<RunJob> jobs;
     for (const plik& entry : pliki_) {
         if (entry.zaznaczony)
             jobs.push_back({entry.sciezka(), entry.znacznik, entry.fpsFilmu});
     }
     try {
-        przebiegKonwersji(jobs, opcje);
+        runConversion(jobs, opcje);
     } catch (const std::exception& error) {
         // The list stays as it is; the window is ready again before the error shows.
         cursor.restore();

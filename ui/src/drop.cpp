@@ -46,7 +46,7 @@ void Tform1::UpuszczeniePliku(const QMimeData& dropped) {
         if (entry.sciezka() == *path)
             return;
     // Detection opens regular files only, so a pipe named like a text file is never opened.
-    DodajPlikZNapisami(*path, atrybutyPliku(*path));
+    DodajPlikZNapisami(*path, fileAttributes(*path));
     KliknieciePliku();
     okienkoPlikow();
     KoloryPlikow();

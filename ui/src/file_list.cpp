@@ -117,18 +117,18 @@ void Tform1::KliknieciePliku() {
     brak->hide();
     start->setButtonEnabled(std::any_of(pliki_.begin(), pliki_.end(),
                                         [](const plik& entry) { return entry.zaznaczony; }));
-    StatusBarPanels[1]->setText(QString::fromStdString(tekstZaznaczono(pliki_)));
+    StatusBarPanels[1]->setText(QString::fromStdString(tickedText(pliki_)));
 }
 
 void Tform1::okienkoPlikow() {
-    fileListView->setFieldWidth(szerokoscPola(pliki_.size(), ScrollBox1->height()));
+    fileListView->setFieldWidth(checkBoxWidth(pliki_.size(), ScrollBox1->height()));
 }
 
 void Tform1::KoloryPlikow() {
     // The default rate is on screen exactly while the timing conversion is on.
     const bool conversion = !fps->isHidden();
     fileListView->setUnknownRatesRed(conversion);
-    StatusBarPanels[2]->setText(QString::fromStdString(tekstNieznaneFps(pliki_, conversion)));
+    StatusBarPanels[2]->setText(QString::fromStdString(unknownRatesText(pliki_, conversion)));
 }
 
 void Tform1::GlyphButton1Click() {

@@ -68,16 +68,16 @@ void TFileListView::setUnknownRatesRed(bool red) {
 }
 
 QColor TFileListView::textColour(std::size_t row) const {
-    return nieznaneFps(pliki_.at(row), redUnknown_) ? QColor(255, 0, 0) : QColor(Qt::black);
+    return unknownRate(pliki_.at(row), redUnknown_) ? QColor(255, 0, 0) : QColor(Qt::black);
 }
 
 QRect TFileListView::fieldRect(std::size_t row) const {
-    const Prostokat place = polePliku(row + 1, shown_, 0);
+    const Rect place = checkBoxArea(row + 1, shown_, 0);
     return {place.left, place.top, fieldWidth_, place.height};
 }
 
 QRect TFileListView::labelRect(std::size_t row) const {
-    const Prostokat place = znacznikPliku(row + 1, shown_, 0);
+    const Rect place = labelArea(row + 1, shown_, 0);
     // The label sizes itself to its caption.
     const int width =
         fontMetrics().horizontalAdvance(shown(std::string(detectionText(pliki_.at(row).znacznik))));
@@ -86,7 +86,7 @@ QRect TFileListView::labelRect(std::size_t row) const {
 
 QString TFileListView::hintText(std::size_t row) const {
     const QByteArray separator = QLocale().decimalPoint().toUtf8();
-    const std::string hint = trelomat::podpowiedz(
+    const std::string hint = trelomat::entryHint(
         pliki_.at(row), std::string_view(separator.constData(), separator.size()));
     return shown(hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }

@@ -66,7 +66,7 @@ void Tform1::refreshVolumes() {
         DriveComboBox1->addItem(volume.name);
     const std::vector<std::string> all = roots(volumes_);
     const auto shownVolume =
-        std::find(all.begin(), all.end(), wolumenSciezki(shownDirectory_.native(), all));
+        std::find(all.begin(), all.end(), volumeOfPath(shownDirectory_.native(), all));
     DriveComboBox1->setCurrentIndex(
         shownVolume == all.end() ? -1 : static_cast<int>(shownVolume - all.begin()));
 }
@@ -86,7 +86,7 @@ void Tform1::fillDirectoryList() {
     };
     // The way down from the volume's root, then the shown directory's subdirectories.
     QListWidgetItem* current = nullptr;
-    for (const std::string& directory : drogaKatalogu(root, shownDirectory_.native())) {
+    for (const std::string& directory : pathFromRoot(root, shownDirectory_.native())) {
         current =
             add(open, directory,
                 depth == 0 ? shown(directory) : shown(directory.substr(directory.rfind('/') + 1)));
@@ -94,7 +94,7 @@ void Tform1::fillDirectoryList() {
     }
     const std::string parent =
         shownDirectory_.native() == "/" ? "/" : shownDirectory_.native() + "/";
-    for (const std::string& name : podkatalogi(shownDirectory_.native()))
+    for (const std::string& name : listSubdirectories(shownDirectory_.native()))
         add(closed, parent + name, shown(name));
     DirectoryListBox1->setCurrentItem(current);
 }
@@ -124,7 +124,7 @@ void Tform1::DriveComboBox1Change() {
     if (index < 0)
         return;
     const std::string root = volumes_[static_cast<size_t>(index)].root;
-    if (root == wolumenSciezki(shownDirectory_.native(), roots(volumes_)))
+    if (root == volumeOfPath(shownDirectory_.native(), roots(volumes_)))
         return;
     const auto last = lastDirectories_.find(root);
     if ((last != lastDirectories_.end() && showDirectory(last->second)) || showDirectory(root))

@@ -14,14 +14,14 @@
 namespace trelomat {
 
 // One ticked entry of the list, as the run needs it.
-struct ZadanieKonwersji {
+struct RunJob {
     std::string sciezka;                                // the subtitle file's full path, as bytes
     SubtitleFormat znacznik = SubtitleFormat::MicroDvd; // its detected format
     Fps fpsFilmu = 0;                                   // the movie's rate; 0 when unknown
 };
 
 // The controls of the window that steer a run.
-struct OpcjeKonwersji {
+struct RunOptions {
     OpcjeKorekty korekty;
     // Convert timing prefixes to this format; nothing leaves them as they are.
     std::optional<SubtitleFormat> format = std::nullopt;
@@ -31,7 +31,7 @@ struct OpcjeKonwersji {
 };
 
 // What a caller hears while a run goes on.
-struct ObserwatorKonwersji {
+struct RunObserver {
     // The job at index `zadanie` failed and its file is as it was; true goes on with the next
     // job, false ends the run.
     std::function<bool(size_t zadanie, const IoError& blad)> blad;
@@ -39,7 +39,7 @@ struct ObserwatorKonwersji {
     std::function<void(size_t gotowe, size_t wszystkie)> postep;
 };
 
-// Rewrites each job's file in order: every non-empty line goes through przetworzLinie and is
+// Rewrites each job's file in order: every non-empty line goes through processLine and is
 // written with CR LF, empty lines are dropped. At every instant the file holds its complete
 // old or its complete new content: the new content goes to a temporary file beside it, which
 // replaces the file (keeping its permission bits) once it is durable. With `kopia` the old
@@ -47,12 +47,12 @@ struct ObserwatorKonwersji {
 // being rewritten, and stays when the backup cannot take its name. A file the user may not
 // write fails with "File access denied" untouched. Files finished before a failure stay
 // finished; a failed file leaves no temporary file.
-void konwertujPliki(const std::vector<ZadanieKonwersji>& zadania, const OpcjeKonwersji& opcje,
-                    const ObserwatorKonwersji& obserwator, FileSystem& fs = FileSystem::real());
+void convertFiles(const std::vector<RunJob>& zadania, const RunOptions& opcje,
+                  const RunObserver& obserwator, FileSystem& fs = FileSystem::real());
 
 // The window's run: the first failure ends it and is thrown as IoError once the files finished
 // before it are in place.
-void przebiegKonwersji(const std::vector<ZadanieKonwersji>& zadania, const OpcjeKonwersji& opcje,
-                       FileSystem& fs = FileSystem::real());
+void runConversion(const std::vector<RunJob>& zadania, const RunOptions& opcje,
+                   FileSystem& fs = FileSystem::real());
 
 } // namespace trelomat

@@ -22,16 +22,16 @@ std::optional<SubtitleFormat> Czynapisy(const std::string& path,
 
 // A file's format and, for a MicroDVD file whose first line is a frame-rate header
 // ("{1}{1}23.976"), the rate that header declares.
-struct WykrytyPlik {
+struct DetectedFile {
     std::optional<SubtitleFormat> format; // nothing: not a subtitle file
-    std::optional<Fps> fpsNaglowka;
+    std::optional<Fps> headerFps;
     mode_t tryb = 0; // the opened file's mode bits
 };
 
 // Czynapisy with the header's rate, from the same single open and read of the first line.
 // `listedAsRegular` skips the test before opening when a directory listing has just said the
 // name is a regular file; the opened file is checked either way.
-WykrytyPlik wykryjPlik(const std::string& path, FileSystem& fs = FileSystem::real(),
-                       bool listedAsRegular = false);
+DetectedFile detectFile(const std::string& path, FileSystem& fs = FileSystem::real(),
+                        bool listedAsRegular = false);
 
 } // namespace trelomat

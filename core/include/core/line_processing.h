@@ -10,7 +10,7 @@
 namespace trelomat {
 
 // What steers the rewriting of one file's lines.
-struct UstawieniaLinii {
+struct LineSettings {
     OpcjeKorekty opcje;
     // Convert timing prefixes to this format; nothing leaves them as they are.
     std::optional<SubtitleFormat> cel = std::nullopt;
@@ -21,7 +21,6 @@ struct UstawieniaLinii {
 // Turns one non-empty line into the line the run writes: split, optional prefix conversion,
 // corrections of the text. A frame-rate header line keeps its text byte for byte.
 // The result replaces the content of `wyjscie`.
-void przetworzLinie(std::string_view linia, const UstawieniaLinii& ustawienia,
-                    std::string& wyjscie);
+void processLine(std::string_view linia, const LineSettings& ustawienia, std::string& wyjscie);
 
 } // namespace trelomat

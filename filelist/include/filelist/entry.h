@@ -12,11 +12,11 @@ namespace trelomat {
 
 // File attribute bits as the list knows them. Read-only: the user may not write the file;
 // hidden: its name starts with "."; system: neither a regular file nor a directory.
-inline constexpr unsigned kTylkoDoOdczytu = 1;
-inline constexpr unsigned kUkryty = 2;
-inline constexpr unsigned kSystemowy = 4;
-inline constexpr unsigned kEtykietaWolumenu = 8;
-inline constexpr unsigned kKatalog = 16;
+inline constexpr unsigned kReadOnly = 1;
+inline constexpr unsigned kHidden = 2;
+inline constexpr unsigned kSystem = 4;
+inline constexpr unsigned kVolumeLabel = 8;
+inline constexpr unsigned kDirectory = 16;
 
 // One entry of the file list, without its controls.
 struct plik {
@@ -27,7 +27,7 @@ struct plik {
     SubtitleFormat znacznik = SubtitleFormat::MicroDvd;
     bool wlaczony = true;    // false for read-only, hidden and system files
     bool zaznaczony = false; // ticked for the run
-    DaneAVI film;            // what the AVI probe found, for the hint
+    MovieData film;          // what the AVI probe found, for the hint
 
     // The full path: katalog followed by the file name.
     std::string sciezka() const { return katalog + nazwa; }
@@ -40,11 +40,11 @@ struct plik {
 bool DodajPlikZNapisami(std::vector<plik>& pliki, const std::string& sciezka, unsigned atrybuty,
                         FileSystem& fs = FileSystem::real());
 
-// The same for the walk, which already knows `nazwyKatalogu`, the names in the file's
+// The same for the walk, which already knows `directoryNames`, the names in the file's
 // directory, and so finds an AVI in another letter case without listing the directory again.
 // Its `atrybuty` tell only the kind of file and whether it is hidden; the read-only bit is
 // found here, for the files that become entries.
 bool DodajPlikZNapisami(std::vector<plik>& pliki, const std::string& sciezka, unsigned atrybuty,
-                        const std::vector<std::string>& nazwyKatalogu, FileSystem& fs);
+                        const std::vector<std::string>& directoryNames, FileSystem& fs);
 
 } // namespace trelomat

@@ -5,7 +5,7 @@
 namespace trelomat {
 
 // A control's place inside the list box, in pixels.
-struct Prostokat {
+struct Rect {
     int left;
     int top;
     int width;
@@ -14,13 +14,13 @@ struct Prostokat {
 
 // The check box of the entry at position `n` (from 1) of `wszystkie` entries in a list box
 // `wysokosc` pixels high: {10, 15n - 10, 395 or 375, 13}.
-Prostokat polePliku(std::size_t n, std::size_t wszystkie, int wysokosc);
+Rect checkBoxArea(std::size_t n, std::size_t wszystkie, int wysokosc);
 
 // Its format label, 10 pixels right of the check box; 30 wide until it sizes to its caption.
-Prostokat znacznikPliku(std::size_t n, std::size_t wszystkie, int wysokosc);
+Rect labelArea(std::size_t n, std::size_t wszystkie, int wysokosc);
 
 // The okienkoPlikow rule: check boxes are 395 wide while the rows fit without a scroll bar
 // (15 * wszystkie + 11 < wysokosc), else 375.
-int szerokoscPola(std::size_t wszystkie, int wysokosc);
+int checkBoxWidth(std::size_t wszystkie, int wysokosc);
 
 } // namespace trelomat

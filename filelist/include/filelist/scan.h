@@ -22,13 +22,13 @@ void SzukajPliki(const std::string& katalog, std::vector<plik>& pliki,
 void drzewo(const std::string& katalog, bool podfoldery, std::vector<plik>& pliki,
             FileSystem& fs = FileSystem::real());
 
-// The attribute bits of one file, as the walk gives them: kUkryty for a name starting with
-// ".", kSystemowy for anything but a regular file or directory, kTylkoDoOdczytu, kKatalog.
-unsigned atrybutyPliku(const std::string& sciezka, FileSystem& fs = FileSystem::real());
+// The attribute bits of one file, as the walk gives them: kHidden for a name starting with
+// ".", kSystem for anything but a regular file or directory, kReadOnly, kDirectory.
+unsigned fileAttributes(const std::string& sciezka, FileSystem& fs = FileSystem::real());
 
 // The subdirectories of `katalog` that a directory list shows, by name: not hidden, symbolic
 // links to directories included, in the walk's listing order. None when it cannot be listed.
-std::vector<std::string> podkatalogi(const std::string& katalog,
-                                     FileSystem& fs = FileSystem::real());
+std::vector<std::string> listSubdirectories(const std::string& katalog,
+                                            FileSystem& fs = FileSystem::real());
 
 } // namespace trelomat

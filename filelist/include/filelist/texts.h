@@ -12,22 +12,22 @@ namespace trelomat {
 
 // A frame rate as the hint shows it: rounded to five significant digits, then three decimals,
 // with the locale's decimal separator: 23.976215 gives "23.976" or "23,976".
-std::string tekstFps(Fps fps, std::string_view separator);
+std::string fpsText(Fps fps, std::string_view separator);
 
 // A running time as hours:minutes:seconds, each at least two digits: 445445 gives "123:44:05".
-std::string tekstCzasu(std::int32_t sekundy);
+std::string durationText(std::int32_t sekundy);
 
 // The hint of an entry: its directory and, when the movie's height is known, the lines
 // "Rozdzielczosc: 720x576", "fps: 25.000" and "Czas trwania : 01:30:00", joined by CR LF.
-std::string podpowiedz(const plik& wpis, std::string_view separator);
+std::string entryHint(const plik& wpis, std::string_view separator);
 
 // Status panel 2: "  Zaznaczono : 2/3".
-std::string tekstZaznaczono(const std::vector<plik>& pliki);
+std::string tickedText(const std::vector<plik>& pliki);
 
 // Whether an entry shows in red: the timing conversion is on and its movie rate is unknown.
-bool nieznaneFps(const plik& wpis, bool format);
+bool unknownRate(const plik& wpis, bool format);
 
 // Status panel 3: "  Nieznane fps: 2/5", or "" when no entry is flagged.
-std::string tekstNieznaneFps(const std::vector<plik>& pliki, bool format);
+std::string unknownRatesText(const std::vector<plik>& pliki, bool format);
 
 } // namespace trelomat

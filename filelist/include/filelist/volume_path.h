@@ -10,11 +10,11 @@ namespace trelomat {
 // final slash): the longest of the mount points `korzenie` that is `katalog` or one of its
 // parents, compared as bytes on whole path components. "/home/ala/Filmy" with {"/", "/home"} gives
 // "/home"; "" when no mount point holds it.
-std::string wolumenSciezki(std::string_view katalog, const std::vector<std::string>& korzenie);
+std::string volumeOfPath(std::string_view katalog, const std::vector<std::string>& korzenie);
 
 // The directories from the mount point `korzen` down to `katalog`, both included, as the
 // directory list shows them above the subdirectories: "/home" and "/home/ala/Filmy" give
 // "/home", "/home/ala", "/home/ala/Filmy".
-std::vector<std::string> drogaKatalogu(std::string_view korzen, std::string_view katalog);
+std::vector<std::string> pathFromRoot(std::string_view korzen, std::string_view katalog);
 
 } // namespace trelomat

@@ -124,7 +124,7 @@ public:
     void DirectoryListBox1Change();
     void podfolderyClick();
     // Adds and places an entry for the file `path` with the attribute bits `attributes`
-    // (filelist/scan.h, atrybutyPliku) when it is a subtitle file; returns whether it did. The
+    // (filelist/scan.h, fileAttributes) when it is a subtitle file; returns whether it did. The
     // caller then runs KliknieciePliku, okienkoPlikow, KoloryPlikow and updateTickButtons.
     bool DodajPlikZNapisami(const std::filesystem::path& path, unsigned attributes);
     // Recounts the ticked entries: status panel 2, `start`, `brak` for an empty list.
