@@ -62,8 +62,9 @@ TEST(CliScan, AFileIsNoDirectory) {
     const auto result = runCommand(TRELOMAT_CLI, {"scan", file});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "trelomat-cli: " + file +
-                              ": not a directory; scan needs a DIR (detect and probe take files)\n");
+    EXPECT_EQ(result.err,
+              "trelomat-cli: " + file +
+                  ": not a directory; scan needs a DIR (detect and probe take files)\n");
 }
 
 TEST(CliScan, NamesWithNewlinesTabsOrBackslashesKeepOneRecordEach) {
