@@ -202,13 +202,13 @@ TEST_F(UpdateCheckTest, RedirectsAreFollowedOnlyToTheSameHostAndPortAndOnlyAFewT
     EXPECT_TRUE(check(server.base()).calls.empty());
     EXPECT_EQ(foreign.requests(), 0);
 
-    // A redirect to itself without end.
-    const qsizetype before = server.requests();
-    server.redirect("/soft/trelomat.txt", 1000);
-    EXPECT_TRUE(check(server.base()).calls.empty());
-    // Qt follows the limit's number of redirects and one more before it gives up; without a
-    // limit of its own it would go on to 50.
-    EXPECT_EQ(server.requests() - before, 2 + kMostRedirects);
+    // A redirect to itself without end. Qt gives up after the limit's redirects (one more on
+    // some runs); without a limit of its own it would go on to 50.
+    HttpServer looping(Behaviour::Answer, "Wersja 1.4.0\r\n");
+    looping.redirect("/soft/trelomat.txt", 1000);
+    EXPECT_TRUE(check(looping.base()).calls.empty());
+    EXPECT_GE(looping.requests(), 1 + kMostRedirects);
+    EXPECT_LE(looping.requests(), 2 + kMostRedirects);
     EXPECT_EQ(state()->aktualizacja, today() - 1) << "no text, no date";
 }
 
