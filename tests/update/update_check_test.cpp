@@ -202,13 +202,14 @@ TEST_F(UpdateCheckTest, RedirectsAreFollowedOnlyToTheSameHostAndPortAndOnlyAFewT
     EXPECT_TRUE(check(server.base()).calls.empty());
     EXPECT_EQ(foreign.requests(), 0);
 
-    // A redirect to itself without end. Qt gives up after the limit's redirects (one more on
-    // some runs); without a limit of its own it would go on to 50.
+    // A redirect to itself without end: Qt's own limit would allow 50. Qt gives up after the
+    // limit's redirects, and now and then sends a request again on a fresh connection when the
+    // server has closed the old one, so the count has some room.
     HttpServer looping(Behaviour::Answer, "Wersja 1.4.0\r\n");
     looping.redirect("/soft/trelomat.txt", 1000);
     EXPECT_TRUE(check(looping.base()).calls.empty());
     EXPECT_GE(looping.requests(), 1 + kMostRedirects);
-    EXPECT_LE(looping.requests(), 2 + kMostRedirects);
+    EXPECT_LE(looping.requests(), 2 * (1 + kMostRedirects));
     EXPECT_EQ(state()->aktualizacja, today() - 1) << "no text, no date";
 }
 

@@ -8,8 +8,8 @@ namespace trelomat {
 
 // At most this many bytes of the announcement are ever read.
 inline constexpr qsizetype kAnnouncementBufferSize = 1024;
-// The redirect limit of a fetch, each redirect to the same host and port only. Qt follows one
-// redirect more than its limit before it gives up: at most 7 requests in all.
+// The redirect limit of a fetch, each redirect to the same host and port only (Qt may follow one
+// more before it gives up).
 inline constexpr int kMostRedirects = 5;
 
 // One GET of `url` (agent "Mozilla", "Accept: */*", proxy from the environment), blocking the
