@@ -25,6 +25,8 @@ bool LineReader::fill() {
 }
 
 bool LineReader::skipByteOrderMark() {
+    if (buffer_.size() < kUtf8ByteOrderMark.size())
+        buffer_.resize(kUtf8ByteOrderMark.size());
     while (end_ < kUtf8ByteOrderMark.size() && !eof_) {
         const ssize_t n = fs_.read(fd_, buffer_.data() + end_, buffer_.size() - end_);
         if (n < 0)
