@@ -43,8 +43,8 @@ struct OpenMovie {
 
 int readPacket(void* opaque, std::uint8_t* buffer, int size) {
     auto& movie = *static_cast<OpenMovie*>(opaque);
-    const ssize_t n =
-        movie.fs.pread(movie.fd, buffer, static_cast<size_t>(size), static_cast<off_t>(movie.position));
+    const ssize_t n = movie.fs.pread(movie.fd, buffer, static_cast<size_t>(size),
+                                     static_cast<off_t>(movie.position));
     if (n < 0)
         return AVERROR(errno);
     if (n == 0)

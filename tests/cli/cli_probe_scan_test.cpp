@@ -63,7 +63,8 @@ TEST(CliProbe, ReadsMoviesInTheNewerContainers) {
     const std::string root = dir.path().string();
     const auto made = runCommand(
         "/bin/sh", {"-c", "ffmpeg -nostdin -v error -f lavfi -i testsrc=size=320x240:rate=25 -t 3 "
-                          "-c:v libx264 -preset ultrafast '" + root + "/Film.MKV'"});
+                          "-c:v libx264 -preset ultrafast '" +
+                              root + "/Film.MKV'"});
     ASSERT_EQ(made.status, 0) << made.err;
     const std::string film = dir.write("Film.txt", "[1][2]x").string();
     EXPECT_EQ(runCommand(TRELOMAT_CLI, {"probe", film}).out,
@@ -78,7 +79,8 @@ TEST(CliConvert, AnAbsurdHeaderRateGivesWayToTheDefault) {
     for (const char* rate : {"0.0000001", "99999999999999999999"}) {
         const std::string file =
             dir.write("h.txt", std::string("{1}{1}") + rate + "\n{25}{50}x\n").string();
-        EXPECT_EQ(runCommand(TRELOMAT_CLI, {"probe", file}).out, "0.000000\t0\t0\t0\t" + file + "\n");
+        EXPECT_EQ(runCommand(TRELOMAT_CLI, {"probe", file}).out,
+                  "0.000000\t0\t0\t0\t" + file + "\n");
         EXPECT_EQ(runCommand(TRELOMAT_CLI, {"convert", "--to", "mpl2", "--fps", "25", file}).status,
                   0);
         EXPECT_EQ(testing_support::readBytes(file),

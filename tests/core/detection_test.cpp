@@ -39,9 +39,13 @@ TEST(Detection, FirstLineDecides) {
         // A UTF-8 byte-order mark is passed over, at the start of the file only.
         {"\xEF\xBB\xBF{1}{2}x", "/mDVD/"},
         {"\xEF\xBB\xBF[1][2]x\r\n", "/MPL2/"},
-        {"\xEF\xBB\xBF" "1:02:03:x", "/TMP/"},
+        {"\xEF\xBB\xBF"
+         "1:02:03:x",
+         "/TMP/"},
         {"\xEF\xBB\xBF", ""},
-        {"\xEF\xBB\xBF" "abc", ""},
+        {"\xEF\xBB\xBF"
+         "abc",
+         ""},
         {"\xEF\xBB\xBF\xEF\xBB\xBF{1}{2}x", ""},
         {"\xEF\xBB{1}{2}x", ""},
         {"\xEF\r\xBB\xBF{1}{2}x", ""},

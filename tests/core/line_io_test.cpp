@@ -5,8 +5,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 using namespace trelomat;
@@ -67,7 +67,11 @@ TEST(LineReader, ReadsAHugeLineWhole) {
 
 TEST(LineReader, SkipsAByteOrderMarkAtTheStartOnly) {
     const std::vector<std::tuple<std::string, bool, std::vector<std::string>>> cases = {
-        {"\xEF\xBB\xBF{1}{2}a\r\n\xEF\xBB\xBF" "b", true, {"{1}{2}a", "\xEF\xBB\xBF" "b"}},
+        {"\xEF\xBB\xBF{1}{2}a\r\n\xEF\xBB\xBF"
+         "b",
+         true,
+         {"{1}{2}a", "\xEF\xBB\xBF"
+                     "b"}},
         {"\xEF\xBB\xBF", true, {}},
         {"\xEF\xBB", false, {"\xEF\xBB"}},
         {"{1}{2}a", false, {"{1}{2}a"}},

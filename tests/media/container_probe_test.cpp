@@ -64,12 +64,12 @@ protected:
     static void make(const std::string& file, const std::string& source,
                      const std::string& length = "-t 2") {
         const bool webm = file.ends_with(".webm");
-        const std::string codec = webm ? "-c:v libvpx -deadline realtime -cpu-used 8"
-                                       : "-c:v libx264 -preset ultrafast";
+        const std::string codec =
+            webm ? "-c:v libvpx -deadline realtime -cpu-used 8" : "-c:v libx264 -preset ultrafast";
         const std::string format = file.ends_with(".m4v") ? "-f mov" : "";
-        const auto result =
-            runCommand("/bin/sh", {"-c", "ffmpeg -nostdin -v error -y -f lavfi -i '" + source + "' " + length +
-                                        " " + codec + " " + format + " '" + path(file) + "'"});
+        const auto result = runCommand(
+            "/bin/sh", {"-c", "ffmpeg -nostdin -v error -y -f lavfi -i '" + source + "' " + length +
+                                  " " + codec + " " + format + " '" + path(file) + "'"});
         ASSERT_EQ(result.status, 0) << result.err;
     }
 

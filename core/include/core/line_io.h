@@ -50,7 +50,6 @@ public:
     void flush();
 
 private:
-
     FileSystem& fs_;
     int fd_;
     std::vector<char> buffer_;
