@@ -5,7 +5,7 @@
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
-#include <cmath>
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -113,9 +113,7 @@ TEST_F(Movies, GivesNothingForWhatIsNoReadableMovie) {
     EXPECT_EQ(readContainerHeader((other.path() / "pipe.mkv").string(), "mkv").fps, 0);
     std::filesystem::create_directory(other.path() / "folder.mp4");
     EXPECT_EQ(readContainerHeader((other.path() / "folder.mp4").string(), "mp4").fps, 0);
-    const MovieData none;
-    const MovieData link = readContainerHeader("/dev/zero", "mkv");
-    EXPECT_EQ(link.fps, none.fps);
+    EXPECT_EQ(readContainerHeader("/dev/zero", "mkv").fps, 0) << "a device";
 }
 
 TEST_F(Movies, FindsTheMovieBesideTheSubtitlesAviFirst) {
