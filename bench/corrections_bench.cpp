@@ -1,6 +1,7 @@
 // Times the corrections on 8 MB hostile lines against 8 MB of ordinary subtitle lines and
 // prints each as a ratio. A literal "while it contains X, delete the first" implementation
-// needs hours for the hostile lines; the goal is at most 3x the ordinary text.
+// needs hours for the hostile lines; the goal is at most 3x the ordinary text. Also prints the
+// MB/s of the line work alone on the ordinary lines and on lines that need every stage.
 
 #include "core/line_processing.h"
 
@@ -67,7 +68,27 @@ int main() {
         bytes += ordinary.back().size();
     }
     const double base = timeLines(ordinary);
-    std::printf("ordinary lines, 8 MB: %.3f s\n", base);
+    const double megabytes = static_cast<double>(kSize) / (1024 * 1024);
+    std::printf("ordinary lines, 8 MB: %.3f s, %.0f MB/s\n", base, megabytes / base);
+
+    // Blanks at both ends, doubled blanks, " ,a", "....", tags, "| |": every stage has work.
+    const std::vector<std::string> everyStage = {
+        "  {y:i}Nie  wiem ,co....o tym| |{c:$0000ff}myslec  ",
+        " |{y:b}Ala  ma kota ,a kot....ma|  |Ale {y:i}. ",
+        "  Chodz  tu !{c:$00ff00}Szybko ,szybko.... | |{y:b}Juz  ",
+    };
+    std::vector<std::string> hostileLines;
+    size_t hostileBytes = 0;
+    for (size_t i = 0; hostileBytes < kSize; ++i) {
+        std::string line = "[";
+        line.append(std::to_string(i * 10)).append("][").append(std::to_string(i * 10 + 25));
+        line.append("]").append(everyStage[i % everyStage.size()]);
+        hostileBytes += line.size();
+        hostileLines.push_back(std::move(line));
+    }
+    const double hostileTime = timeLines(hostileLines);
+    std::printf("lines that need every stage, 8 MB: %.3f s, %.0f MB/s, ratio %.2f\n", hostileTime,
+                megabytes / hostileTime, hostileTime / base);
 
     const std::vector<std::pair<const char*, std::string>> hostile = {
         {"spaces", repeated(" ")},         {"dots", repeated(".")},

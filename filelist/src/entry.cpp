@@ -7,7 +7,7 @@ namespace trelomat {
 namespace {
 
 bool addEntry(std::vector<plik>& pliki, const std::string& sciezka, unsigned atrybuty,
-              const std::vector<std::string>* directoryNames, FileSystem& fs) {
+              const DirectoryNames* directoryNames, FileSystem& fs) {
     // The walk has just listed the name: its kind is known, and whether it may be written is
     // asked only of the files that become entries.
     const bool listed = directoryNames != nullptr;
@@ -23,10 +23,9 @@ bool addEntry(std::vector<plik>& pliki, const std::string& sciezka, unsigned atr
     entry.katalog = sciezka.substr(0, nameStart);
     entry.znacznik = *detected.format;
     if (directoryNames) {
-        const std::string exact = aviName(entry.nazwa);
-        const std::string avi = matchMovieName(exact, *directoryNames);
+        const std::string_view avi = directoryNames->find(aviName(entry.nazwa));
         if (!avi.empty())
-            entry.film = readAviHeader(entry.katalog + avi, fs);
+            entry.film = readAviHeader(entry.katalog + std::string(avi), fs);
     } else {
         entry.film = PobierzDaneAVI(sciezka, fs);
     }
@@ -47,7 +46,7 @@ bool DodajPlikZNapisami(std::vector<plik>& pliki, const std::string& sciezka, un
 }
 
 bool DodajPlikZNapisami(std::vector<plik>& pliki, const std::string& sciezka, unsigned atrybuty,
-                        const std::vector<std::string>& directoryNames, FileSystem& fs) {
+                        const DirectoryNames& directoryNames, FileSystem& fs) {
     return addEntry(pliki, sciezka, atrybuty, &directoryNames, fs);
 }
 
