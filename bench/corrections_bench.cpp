@@ -6,9 +6,9 @@
 #include "core/line_processing.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
+#include <time.h>
 #include <utility>
 #include <vector>
 
@@ -26,7 +26,15 @@ std::string repeated(const std::string& unit) {
     return s;
 }
 
-// Best of five runs, in seconds, of processing every line.
+// The CPU time of this thread, in seconds: unlike the wall clock, it does not count the time
+// other processes of a busy machine take.
+double cpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Best of five runs, in CPU seconds, of processing every line.
 double timeLines(const std::vector<std::string>& lines) {
     LineSettings settings;
     settings.cel = SubtitleFormat::MicroDvd;
@@ -36,13 +44,12 @@ double timeLines(const std::vector<std::string>& lines) {
     double best = 1e9;
     size_t sink = 0;
     for (int run = 0; run < 5; ++run) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = cpuSeconds();
         for (const auto& line : lines) {
             processLine(line, settings, out);
             sink += out.size();
         }
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
+        best = std::min(best, cpuSeconds() - start);
     }
     if (sink == 0)
         std::puts("");
