@@ -10,9 +10,8 @@
 
 namespace bench {
 
-// 100,000 files in 1,000 folders under `root`: 20,000 subtitle files (a third named ".TXT"),
-// half of them with an AVI beside them, 10,000 other ".txt" files and 60,000 pictures.
-inline std::string aviBytes() {
+// The header the AVI probe reads, in a file of 128 bytes: 25 fps, 100 frames, 80x60.
+inline std::string aviMovie() {
     std::string avi(128, '\0');
     avi[32] = static_cast<char>(0x40); // 40000 microseconds per frame: 25 fps
     avi[33] = static_cast<char>(0x9C);
@@ -22,13 +21,14 @@ inline std::string aviBytes() {
     return avi;
 }
 
-inline void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline void writeScanCorpus(const std::string& root) {
-    const std::string avi = aviBytes();
-    const auto write = writeFile;
+// 100,000 files in 1,000 folders under `root`: 20,000 subtitle files (a third named ".TXT"),
+// half of them with a movie beside them ("NAME.`extension`" holding `movie`), 10,000 other
+// ".txt" files and 60,000 pictures.
+inline void writeScanCorpus(const std::string& root, const std::string& extension = "avi",
+                            const std::string& movie = aviMovie()) {
+    const auto write = [](const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    };
     for (int f = 0; f < 1000; ++f) {
         const std::string folder =
             root + "/seria" + std::to_string(f / 100) + "/odcinki" + std::to_string(f);
@@ -38,7 +38,7 @@ inline void writeScanCorpus(const std::string& root) {
             write(name + (i % 3 == 0 ? ".TXT" : ".txt"),
                   i % 2 ? "[1][25]Tekst|Druga linia\r\n" : "{1}{25}Tekst|Druga linia\r\n");
             if (i % 2 == 0)
-                write(name + ".avi", avi);
+                write(name + "." + extension, movie);
         }
         for (int i = 0; i < 10; ++i)
             write(folder + "/notatki" + std::to_string(i) + ".txt", "Zwykly tekst\n");
@@ -51,14 +51,17 @@ inline void writeScanCorpus(const std::string& root) {
 // for every tenth an AVI named in capitals ("FILM<n>.AVI"), found only ignoring the letter case.
 inline void writeFlatCorpus(const std::string& folder, int first, int count) {
     timeCommand("mkdir -p '" + folder + "'");
-    const std::string avi = aviBytes();
+    const std::string avi = aviMovie();
+    const auto write = [](const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    };
     char name[32];
     for (int i = first; i < first + count; ++i) {
         std::snprintf(name, sizeof name, "%07d", i);
-        writeFile(folder + "/film" + name + ".txt",
-                  i % 2 ? "[1][25]Tekst|Druga linia\r\n" : "{1}{25}Tekst|Druga linia\r\n");
+        write(folder + "/film" + name + ".txt",
+              i % 2 ? "[1][25]Tekst|Druga linia\r\n" : "{1}{25}Tekst|Druga linia\r\n");
         if (i % 10 == 0)
-            writeFile(folder + "/FILM" + name + ".AVI", avi);
+            write(folder + "/FILM" + name + ".AVI", avi);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "filelist/entry.h"
 
 #include "core/detection.h"
+#include "media/movie_lookup.h"
 
 namespace trelomat {
 
@@ -23,9 +24,10 @@ bool addEntry(std::vector<plik>& pliki, const std::string& sciezka, unsigned atr
     entry.katalog = sciezka.substr(0, nameStart);
     entry.znacznik = *detected.format;
     if (directoryNames) {
-        const std::string_view avi = directoryNames->find(aviName(entry.nazwa));
-        if (!avi.empty())
-            entry.film = readAviHeader(entry.katalog + std::string(avi), fs);
+        const auto find = [directoryNames](std::string_view wanted) {
+            return std::string(directoryNames->find(wanted));
+        };
+        entry.film = findMovieData(sciezka, find, fs);
     } else {
         entry.film = PobierzDaneAVI(sciezka, fs);
     }
