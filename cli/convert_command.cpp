@@ -27,7 +27,10 @@ std::vector<RunJob> collectJobs(const ConvertRequest& request, bool& failed) {
         }
         entries.clear();
         if (S_ISDIR(info.st_mode)) {
-            drzewo(path, request.recursive, entries);
+            for (const auto& unreachable : drzewo(path, request.recursive, entries)) {
+                reportProblem(unreachable, kPathTooLong);
+                failed = true;
+            }
         } else if (!DodajPlikZNapisami(entries, path, 0)) {
             reportProblem(path, "not a subtitle file, skipped");
             continue;

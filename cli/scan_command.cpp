@@ -62,7 +62,8 @@ int runScan(std::span<char* const> args) {
     std::error_code error;
     const auto root = std::filesystem::absolute(directory, error).lexically_normal();
     std::vector<plik> entries;
-    drzewo(error ? std::string(directory) : root.string(), recursive, entries);
+    const auto unreachable =
+        drzewo(error ? std::string(directory) : root.string(), recursive, entries);
     std::string out;
     char fps[64];
     for (const auto& entry : entries) {
@@ -80,5 +81,7 @@ int runScan(std::span<char* const> args) {
         }
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
-    return 0;
+    for (const auto& path : unreachable)
+        reportProblem(path, kPathTooLong);
+    return unreachable.empty() ? 0 : 1;
 }

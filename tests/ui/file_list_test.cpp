@@ -1,6 +1,7 @@
 #include "file_list_fixture.h"
 #include "filelist/geometry.h"
 #include "support/avi_file.h"
+#include "support/deep_tree.h"
 #include "support/temp_dir.h"
 #include "ui/file_list_view.h"
 #include "ui/glyph_button.h"
@@ -12,12 +13,14 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -247,4 +250,24 @@ TEST_F(FileList, HintCarriesTheDirectoryAndTheMovieData) {
     QApplication::sendEvent(form->fileListView, &help);
     EXPECT_EQ(QToolTip::text(), Qt::convertFromPlainText(directory, Qt::WhiteSpaceNoWrap));
     QToolTip::hideText();
+}
+
+// What lies too deep for a path to name is reported after the rescan, which still lists the rest.
+TEST_F(FileList, ARescanReportsWhatLiesTooDeepToReach) {
+    dir.write("a.txt", kMdvd);
+    const testing_support::DeepTree tree(dir.path(), kMdvd);
+    showTree();
+    {
+        const QSignalBlocker quiet(form->podfoldery);
+        form->podfoldery->setChecked(true);
+    }
+    std::string reported;
+    try {
+        form->DirectoryListBox1Change();
+    } catch (const std::runtime_error& error) {
+        reported = error.what();
+    }
+    EXPECT_EQ(reported, tree.longName() + ": path too long to reach, skipped (and 1 more)");
+    EXPECT_EQ(names(), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(panel(0), QStringLiteral("GOTOWY"));
 }

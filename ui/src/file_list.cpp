@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <exception>
 #include <initializer_list>
+#include <stdexcept>
 
 namespace trelomat {
 
@@ -78,7 +79,13 @@ void Tform1::DirectoryListBox1Change() {
     // ready again before the error is reported.
     std::exception_ptr failure;
     try {
-        drzewo(shownDirectory_.native(), podfoldery->isChecked(), pliki_);
+        const auto unreachable = drzewo(shownDirectory_.native(), podfoldery->isChecked(), pliki_);
+        if (!unreachable.empty())
+            throw std::runtime_error(
+                unreachable.front() + ": " + kPathTooLong +
+                (unreachable.size() > 1
+                     ? " (and " + std::to_string(unreachable.size() - 1) + " more)"
+                     : std::string()));
     } catch (...) {
         failure = std::current_exception();
     }
