@@ -24,13 +24,13 @@ namespace {
 constexpr size_t kAheadBytes = 256u << 20;
 constexpr size_t kAheadFiles = 4096;
 
-// Each file rewritten ahead stays open, locked against other runs, until it is put in place:
-// fewer files run ahead when the process may open few descriptors.
+// Each file rewritten ahead holds two descriptors, locks against other runs, until it is put in
+// place: fewer files run ahead when the process may open few descriptors.
 size_t filesAhead() {
     struct rlimit limit {};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return kAheadFiles;
-    return std::clamp<size_t>(limit.rlim_cur / 4, 2, kAheadFiles);
+    return std::clamp<size_t>(limit.rlim_cur / 8, 2, kAheadFiles);
 }
 
 // What a worker hands over for one job: the rewritten file or why it failed.

@@ -130,11 +130,12 @@ void takeOwnership(FileSystem& fs, int fd, const struct stat& file) {
 void discardRewritten(FileSystem& fs, Rewritten& file) {
     removeQuietly(fs, file.temporary);
     removeQuietly(fs, file.copy);
+    file.successor.reset();
     file.original.reset();
 }
 
 Rewritten rewriteToTemporaries(const RunJob& zadanie, const RunOptions& options, FileSystem& fs) {
-    Rewritten file{0, zadanie.sciezka, {}, {}, zadanie.sciezka + ".bak", 0, {}};
+    Rewritten file{0, zadanie.sciezka, {}, {}, zadanie.sciezka + ".bak", 0, {}, {}};
     struct stat info {};
     if (fs.lstat(file.target.c_str(), &info) != 0)
         IoError::throwLastErrno();
@@ -154,6 +155,13 @@ Rewritten rewriteToTemporaries(const RunJob& zadanie, const RunOptions& options,
     file.device = info.st_dev;
     try {
         FileHandle temporary = createTemporary(fs, file.target, file.temporary);
+        // Opened for the lock while only this process may read it, whatever bits it gets.
+        file.successor =
+            FileHandle(fs, fs.open(file.temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY));
+        if (!file.successor)
+            IoError::throwLastErrno();
+        if (!lockBy(fs, file.successor.get(), Clock::now()))
+            throw IoError::fileInUse();
         takeOwnership(fs, temporary.get(), info);
         FileHandle copy;
         std::optional<LineWriter> copyWriter;
@@ -199,27 +207,20 @@ Rewritten rewriteToTemporaries(const RunJob& zadanie, const RunOptions& options,
 }
 
 std::optional<IoError> placeRewritten(Rewritten& file, BackgroundCloser& closer, FileSystem& fs) {
-    std::optional<IoError> error;
-    FileHandle replacement(fs, fs.open(file.temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY));
-    try {
-        if (!replacement)
-            IoError::throwLastErrno();
-        if (!lockBy(fs, replacement.get(), Clock::now()))
-            throw IoError::fileInUse();
-        if (fs.rename(file.temporary.c_str(), file.target.c_str()) != 0)
-            IoError::throwLastErrno();
-    } catch (const IoError& failure) {
+    if (fs.rename(file.temporary.c_str(), file.target.c_str()) != 0) {
+        const IoError error = IoError::fromErrnoValue(errno);
         discardRewritten(fs, file);
-        return failure;
+        return error;
     }
     file.temporary.clear();
+    std::optional<IoError> error;
     if (!file.copy.empty()) {
         // The file is done; should the backup fail, FILE.$$$ keeps the old content.
         if (fs.rename(file.copy.c_str(), file.backup.c_str()) != 0)
             error = IoError::fromErrnoValue(errno);
         file.copy.clear();
     }
-    replacement.reset();
+    file.successor.reset();
     // Held open across the rename, the old file is freed by the closer instead of here.
     fs.flock(file.original.get(), LOCK_UN);
     closer.close(std::move(file.original));

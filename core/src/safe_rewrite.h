@@ -18,6 +18,7 @@ struct Rewritten {
     std::string backup;    // FILE.bak
     size_t bytes = 0;      // the size of the new content
     FileHandle original;   // the file itself, open and locked until it is replaced
+    FileHandle successor;  // the new content, open and locked until the backup has its name
 };
 
 // Rewrites one job's file into a temporary beside it, and with `kopia` its old content into
