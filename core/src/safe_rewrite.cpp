@@ -88,21 +88,17 @@ FileHandle createTemporary(FileSystem& fs, const std::string& target, std::strin
     }
 }
 
-// Creates FILE.$$$ afresh. Whatever has the name first, the leftover of a killed run or a link
-// planted there, loses it: the run never writes through a link nor into a file it did not
-// create.
+// Creates FILE.$$$ afresh. Whatever has the name already, the leftover of a killed run or a
+// link planted there, loses it: the run never writes through a link nor into a file it did
+// not create.
 FileHandle createCopy(FileSystem& fs, const std::string& name) {
     for (int attempt = 0;; ++attempt) {
-        const bool removed = fs.unlink(name.c_str()) == 0 || errno == ENOENT;
-        const int unlinkError = errno;
         const int fd = fs.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
         if (fd >= 0)
             return FileHandle(fs, fd);
-        if (errno != EEXIST)
+        if (errno != EEXIST || attempt == 3)
             IoError::throwLastErrno();
-        if (!removed)
-            throw IoError::fromErrnoValue(unlinkError);
-        if (attempt == 2)
+        if (fs.unlink(name.c_str()) != 0 && errno != ENOENT)
             IoError::throwLastErrno();
     }
 }
