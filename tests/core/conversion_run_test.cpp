@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <sys/file.h>
@@ -153,6 +154,43 @@ TEST(ConversionRunTest, TheBackupAndTheNewFileTakeTheFilesPermissionsAndOwner) {
         }
     }
     ::umask(umask);
+}
+
+// A user who may not give the new files the file's group takes the group's rights away from
+// them instead: run as nobody on a file of nobody's with root's group.
+TEST(ConversionRunTest, AGroupThatCannotBeGivenGetsNoRights) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to become another user";
+    TempDir dir;
+    const auto path = dir.write("a.txt", "[1][2]a ,b\n");
+    constexpr uid_t nobody = 65534;
+    ASSERT_EQ(::chown(dir.path().c_str(), nobody, nobody), 0);
+    ASSERT_EQ(::chown(path.c_str(), nobody, 0), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(2);
+        RunOptions options;
+        options.kopia = true;
+        try {
+            runConversion({{path.string(), mpl2, 0}}, options);
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(readBytes(path), "[1][2]a, b\r\n");
+    for (const auto& written : {path, dir.path() / "a.txt.bak"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(written.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0604u) << written;
+        EXPECT_EQ(info.st_uid, nobody) << written;
+        EXPECT_EQ(info.st_gid, nobody) << written;
+    }
 }
 
 // Another run holds the file: it is waited for a while, then reported and left as it was; a
