@@ -72,6 +72,8 @@ std::optional<ConvertRequest> parseConvert(std::span<char* const> args, std::str
             request.opcje.korekty.interpunkcja = false;
         } else if (arg == "--backup") {
             request.opcje.kopia = true;
+        } else if (arg == "--dry-run") {
+            request.dryRun = true;
         } else if (arg == "-r" || arg == "--recursive") {
             request.recursive = true;
         } else {

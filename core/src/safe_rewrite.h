@@ -17,6 +17,7 @@ struct Rewritten {
     std::string copy;      // FILE.$$$ with the old content, empty without backups
     std::string backup;    // FILE.bak
     size_t bytes = 0;      // the size of the new content
+    size_t changed = 0;    // the lines changed or dropped
 };
 
 // Rewrites one job's file into a temporary beside it, and with `kopia` its old content into
