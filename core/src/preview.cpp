@@ -41,6 +41,7 @@ FilePreview previewFile(const RunJob& zadanie, const RunOptions& opcje, FileSyst
     const LineSettings settings = lineSettingsFor(zadanie, opcje);
     FileHandle file = openAsTheRunDoes(zadanie.sciezka, fs);
     LineReader reader(fs, file.get());
+    reader.skipByteOrderMark(); // the run keeps it at the start of the file
     LineDiff diff(zadanie.sciezka);
     std::string_view line;
     std::string output;

@@ -67,6 +67,8 @@ TEST(PreviewTest, HunksOfTheDiff) {
         {"lines are shown without CR", "[1][1]a\r\n[2][2]b ,c\r\n",
          "@@ -1,2 +1,2 @@\n [1][1]a\n-[2][2]b ,c\n+[2][2]b, c\n", 1},
         {"only the line ends change", "[1][1]a\n[2][2]b", "", 0},
+        {"a byte-order mark stays and is not shown", "\xEF\xBB\xBF[1][1]a ,b\n",
+         "@@ -1 +1 @@\n-[1][1]a ,b\n+[1][1]a, b\n", 1},
     };
     for (const auto& c : cases) {
         TempDir dir;

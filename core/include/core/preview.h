@@ -17,8 +17,9 @@ struct FilePreview {
 
 // Reads the job's file line by line as the run reads it and passes every non-empty line through
 // the run's line processing; nothing is written. Lines are compared and shown as the run reads
-// them, without their CR, so a file whose only change would be its line ends has no diff. Both
-// header lines name the file by the job's path:
+// them, without their CR and without a UTF-8 byte-order mark, which the run keeps; so a file
+// whose only change would be its line ends has no diff. Both header lines name the file by the
+// job's path, in C quotes when it holds a blank or a control character:
 //
 //   --- films/a.txt
 //   +++ films/a.txt
