@@ -96,6 +96,11 @@ constexpr ConvertOption kConvertOptions[] = {
          r.opcje.kopia = true;
          return true;
      }},
+    {"--dry-run", "", false,
+     [](ConvertRequest& r, const char*, std::string&) {
+         r.dryRun = true;
+         return true;
+     }},
     {"--recursive", "-r", false,
      [](ConvertRequest& r, const char*, std::string&) {
          r.recursive = true;

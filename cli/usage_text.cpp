@@ -47,5 +47,6 @@ std::string usageText() {
            "  --drop-slashes      remove \"/\" italic markers\n"
            "  --keep-punctuation  no punctuation fixes\n"
            "  --backup            keep FILE.bak\n"
-           "  -r, --recursive     with DIR: its subdirectories too\n";
+           "  -r, --recursive     with DIR: its subdirectories too\n"
+           "  --dry-run           change nothing: print each change as a unified diff\n";
 }

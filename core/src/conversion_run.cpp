@@ -242,10 +242,15 @@ private:
             }
         }
         // The renames themselves must survive a crash too.
-        for (const auto& [device, error] : flushFileSystems(placed))
+        const auto renamesFailed = flushFileSystems(placed);
+        for (const auto& [device, error] : renamesFailed)
             for (const size_t job : placed)
                 if (prepared_[job].file->device == device)
                     fail(job, error);
+        if (observer_.rewritten)
+            for (const size_t job : placed)
+                if (!renamesFailed.count(prepared_[job].file->device))
+                    observer_.rewritten(job, prepared_[job].file->changed);
         finish(end);
     }
 

@@ -169,11 +169,7 @@ Rewritten rewriteToTemporaries(const RunJob& zadanie, const RunOptions& options,
             copyWriter.emplace(fs, copy.get());
         }
 
-        LineSettings settings;
-        settings.opcje = options.korekty;
-        settings.cel = options.format;
-        settings.zrodlo = zadanie.znacznik;
-        settings.fps = zadanie.fpsFilmu != 0 ? zadanie.fpsFilmu : options.fps.value_or(0);
+        const LineSettings settings = lineSettingsFor(zadanie, options);
 
         LineReader reader(fs, source.get());
         LineWriter writer(fs, temporary.get());
@@ -187,9 +183,13 @@ Rewritten rewriteToTemporaries(const RunJob& zadanie, const RunOptions& options,
         while (reader.next(line)) {
             if (copyWriter)
                 copyWriter->writeLine(line);
-            if (line.empty())
+            if (line.empty()) {
+                ++file.changed;
                 continue;
+            }
             processLine(line, settings, output);
+            if (output != line)
+                ++file.changed;
             writer.writeLine(output);
             file.bytes += output.size() + 2;
         }

@@ -19,6 +19,7 @@ struct Rewritten {
     size_t bytes = 0;      // the size of the new content
     FileHandle original;   // the file itself, open and locked until it is replaced
     FileHandle successor;  // the new content, open and locked until the backup has its name
+    size_t changed = 0;    // the lines changed or dropped
 };
 
 // Rewrites one job's file into a temporary beside it, and with `kopia` its old content into

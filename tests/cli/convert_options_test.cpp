@@ -51,19 +51,20 @@ TEST(ConvertOptions, ArgumentsGiveARequest) {
     EXPECT_EQ(plain->opcje.fps, 23.976L);
     EXPECT_TRUE(plain->opcje.korekty.kolory && plain->opcje.korekty.kroj &&
                 plain->opcje.korekty.zamiana && plain->opcje.korekty.interpunkcja);
-    EXPECT_FALSE(plain->opcje.korekty.slesz || plain->opcje.kopia || plain->recursive);
+    EXPECT_FALSE(plain->opcje.korekty.slesz || plain->opcje.kopia || plain->recursive ||
+                 plain->dryRun);
     EXPECT_EQ(plain->paths, std::vector<std::string>{"a.txt"});
 
     const auto all = parse({"--to", "mpl2", "--fps", "29.970", "--keep-colours", "--keep-styles",
                             "--keep-italic-tags", "--drop-slashes", "--keep-punctuation",
-                            "--backup", "-r", "dir", "-", "--", "--to", "-x"},
+                            "--backup", "-r", "--dry-run", "dir", "-", "--", "--to", "-x"},
                            problem);
     ASSERT_TRUE(all);
     EXPECT_EQ(all->opcje.format, SubtitleFormat::Mpl2);
     EXPECT_EQ(all->opcje.fps, 29.97L);
     EXPECT_FALSE(all->opcje.korekty.kolory || all->opcje.korekty.kroj ||
                  all->opcje.korekty.zamiana || all->opcje.korekty.interpunkcja);
-    EXPECT_TRUE(all->opcje.korekty.slesz && all->opcje.kopia && all->recursive);
+    EXPECT_TRUE(all->opcje.korekty.slesz && all->opcje.kopia && all->recursive && all->dryRun);
     EXPECT_EQ(all->paths, (std::vector<std::string>{"dir", "-", "--to", "-x"}));
 
     const auto microDvd = parse({"--recursive", "--to", "mdvd", "x"}, problem);
@@ -135,5 +136,6 @@ TEST(ConvertOptions, UsageText) {
         "  --drop-slashes      remove \"/\" italic markers\n"
         "  --keep-punctuation  no punctuation fixes\n"
         "  --backup            keep FILE.bak\n"
-        "  -r, --recursive     with DIR: its subdirectories too\n");
+        "  -r, --recursive     with DIR: its subdirectories too\n"
+        "  --dry-run           change nothing: print each change as a unified diff\n");
 }

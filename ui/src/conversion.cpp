@@ -27,16 +27,19 @@ Tform1::Options Tform1::readOptions() const {
     };
 }
 
-void Tform1::GlyphButton3Click() {
-    WaitCursor cursor;
-    showPhase("KONWERSJA");
-    const Options options = readOptions();
-    const RunOptions opcje{
+RunOptions Tform1::runOptions(const Options& options) {
+    return {
         .korekty = options.korekty,
         .format = targetFormat(options.format, options.typ),
         .fps = fpsAt(options.fps),
         .kopia = options.kopia,
     };
+}
+
+void Tform1::GlyphButton3Click() {
+    WaitCursor cursor;
+    showPhase("KONWERSJA");
+    const RunOptions opcje = runOptions(readOptions());
     std::vector<RunJob> jobs;
     for (const plik& entry : pliki_) {
         if (entry.zaznaczony)

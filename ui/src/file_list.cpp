@@ -44,6 +44,8 @@ void Tform1::createFileListBehaviour() {
     connect(GlyphButton1, &TGlyphButton::clicked, this, [this] { GlyphButton1Click(); });
     connect(GlyphButton2, &TGlyphButton::clicked, this, [this] { GlyphButton2Click(); });
     connect(fileListView, &TFileListView::ticksChanged, this, [this] { KliknieciePliku(); });
+    connect(fileListView, &TFileListView::previewRequested, this,
+            [this](std::size_t row) { previewEntry(row); });
 
     // The wheel moves the list by 3 pixels, over the rows and over the scroll bar alike.
     for (QWidget* part : std::initializer_list<QWidget*>{fileListView, ScrollBox1->viewport(),

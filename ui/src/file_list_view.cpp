@@ -4,10 +4,12 @@
 #include "filelist/texts.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -214,6 +216,28 @@ void TFileListView::keyPressEvent(QKeyEvent* event) {
     default:
         return QWidget::keyPressEvent(event);
     }
+}
+
+void TFileListView::contextMenuEvent(QContextMenuEvent* event) {
+    // The mouse picks the entry under it, check box or label; the keyboard the current one.
+    std::size_t row = kNone;
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const std::size_t under = fieldAt(event->pos());
+        const auto byLabel = static_cast<std::size_t>((event->pos().y() + 10) / kRowPitch);
+        if (under != kNone)
+            row = under;
+        else if (byLabel >= 1 && byLabel <= shown_ && labelRect(byLabel - 1).contains(event->pos()))
+            row = byLabel - 1;
+    } else if (current_ < shown_) {
+        row = current_;
+    }
+    if (row == kNone)
+        return QWidget::contextMenuEvent(event);
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("entryMenu"));
+    const QAction* preview = menu.addAction(QString::fromUtf8("Podgląd zmian"));
+    if (menu.exec(event->globalPos()) == preview)
+        emit previewRequested(row);
 }
 
 void TFileListView::focusInEvent(QFocusEvent* event) {

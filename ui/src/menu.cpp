@@ -6,6 +6,8 @@
 #include "ui/colours.h"
 #include "ui/links.h"
 #include "ui/main_window.h"
+#include "ui/options_dialog.h"
+#include "ui/preview_window.h"
 #include "ui/saved_dialog.h"
 
 #include <QApplication>
@@ -72,6 +74,8 @@ void Tform1::createWindowBehaviour() {
                 Panel2Click();
             else if (receiver == Panel3)
                 Panel3Click();
+            else
+                Panel4Click();
         }
         return false;
     });
@@ -85,6 +89,8 @@ void Tform1::createDialogs() {
     // Created once, hidden, and shown again on each use.
     Form2 = new TForm2(this);
     Form5 = new TForm5(this);
+    optionsDialog = new TOptionsDialog(this);
+    previewWindow = new TPreviewWindow(this);
 }
 
 void Tform1::FormKeyDown(const QKeyEvent& event) {
@@ -139,6 +145,13 @@ void Tform1::Panel3Click() {
     placeDialog(*Form2);
     Panel1->hide();
     Form2->exec();
+}
+
+void Tform1::Panel4Click() {
+    Panel1->hide();
+    optionsDialog->FormShow();
+    placeDialog(*optionsDialog);
+    optionsDialog->exec();
 }
 
 void Tform1::placeDialog(QWidget& dialog) const {

@@ -1,6 +1,7 @@
 #include "update/update_check.h"
 
 #include "settings/errors.h"
+#include "settings/update_option.h"
 #include "settings/update_state.h"
 #include "update/announcement_fetch.h"
 #include "update/check_decision.h"
@@ -21,6 +22,13 @@ Wersja::Wersja(PokazNowaWersje show, UpdateCheckConfig config)
 
 void Wersja::run() {
     SettingsStore store(config_.settingsFile);
+    // Switched off, the program asks no server anything; a damaged switch counts as off.
+    try {
+        if (!updateCheckEnabled(store))
+            return;
+    } catch (const SettingsError&) {
+        return;
+    }
     try {
         createUpdateState(store);
     } catch (const SettingsError&) {

@@ -37,6 +37,9 @@ struct RunObserver {
     std::function<bool(size_t zadanie, const IoError& blad)> blad;
     // Called after each job with the number of jobs handled so far.
     std::function<void(size_t gotowe, size_t wszystkie)> postep;
+    // Called for each job whose file now durably holds its new content, with the number of its
+    // lines that changed or were dropped.
+    std::function<void(size_t zadanie, size_t changedLines)> rewritten = {};
 };
 
 // Rewrites each job's file in order: every non-empty line goes through processLine and is

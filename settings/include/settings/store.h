@@ -38,6 +38,7 @@ public:
     std::string string(std::string_view name) const;
     // Throws like dword(); a binary value may have any length.
     Binary binary(std::string_view name) const;
+    bool contains(std::string_view name) const { return find(name) != nullptr; }
 
 private:
     const std::string* find(std::string_view name) const;

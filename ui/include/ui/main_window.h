@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversion_run.h"
 #include "core/corrections.h"
 #include "filelist/entry.h"
 #include "ui/volumes.h"
@@ -31,6 +32,8 @@ class TFileListView;
 class TForm2;
 class TForm5;
 class TGlyphButton;
+class TOptionsDialog;
+class TPreviewWindow;
 
 // The main window: its controls in their design state, placed in client pixels. The controls
 // keep their layout names so the handlers can reach them the way the layout names them. The
@@ -170,10 +173,16 @@ public:
         bool kopia = false;
     };
     Options readOptions() const;
+    // What the run makes of the options.
+    static RunOptions runOptions(const Options& options);
 
     // The conversion run over the ticked entries, then a rescan. A failure is shown in the
     // error box and leaves the list as it is.
     void GlyphButton3Click();
+
+    // The entry's context menu, "Podgląd zmian" (preview_window.cpp): shows what a run under the
+    // options currently set would change in the entry's file.
+    void previewEntry(std::size_t index);
 
     // ---- Settings (window_settings.cpp), start-up (start_up.cpp), the banner, the hidden
     // menu and the keys (menu.cpp), file drops (drop.cpp) ----
@@ -185,6 +194,9 @@ public:
     // the window, shown by the hidden menu.
     TForm2* Form2 = nullptr;
     TForm5* Form5 = nullptr;
+    // "Opcje dodatkowe" of the hidden menu, and the preview of an entry's changes.
+    TOptionsDialog* optionsDialog = nullptr;
+    TPreviewWindow* previewWindow = nullptr;
 
     // Stores the options, the client size, the frame's position and the shown directory.
     // Throws SettingsError when the settings file cannot be written.
@@ -201,6 +213,7 @@ public:
     void Panel4MouseMove();
     void Panel2Click(); // save the settings and confirm
     void Panel3Click(); // About
+    void Panel4Click(); // the further options
     // The application-wide hook, installed by FormCreate: hands file drops on the list to
     // UpuszczeniePliku and lets every event go on as usual.
     void ObslugaKomunikatow(QObject* receiver, QEvent* event);
