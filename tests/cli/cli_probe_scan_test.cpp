@@ -56,6 +56,32 @@ TEST(CliScan, ListsTheEntriesInTheWindowsOrder) {
     EXPECT_EQ(runCommand(TRELOMAT_CLI, {"scan", root, root}).status, 2);
 }
 
+TEST(CliScan, AFileIsNoDirectory) {
+    TempDir dir;
+    const std::string file = dir.write("a.txt", "{1}{2}x").string();
+    const auto result = runCommand(TRELOMAT_CLI, {"scan", file});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "trelomat-cli: " + file +
+                  ": not a directory; scan needs a DIR (detect and probe take files)\n");
+}
+
+TEST(CliScan, NamesWithNewlinesTabsOrBackslashesKeepOneRecordEach) {
+    TempDir dir;
+    const std::string root = dir.path().string();
+    dir.write("a\nb.txt", "{1}{2}x");
+    dir.write("c\td\\n.txt", "{1}{2}x");
+    const auto escaped = runCommand(TRELOMAT_CLI, {"scan", root});
+    EXPECT_EQ(escaped.status, 0);
+    EXPECT_EQ(escaped.out, "/mDVD/\tok\t0.000000\t" + root + "/a\\nb.txt\n" +
+                               "/mDVD/\tok\t0.000000\t" + root + "/c\\td\\\\n.txt\n");
+    const auto nulEnded = runCommand(TRELOMAT_CLI, {"scan", "-z", root});
+    EXPECT_EQ(nulEnded.status, 0);
+    EXPECT_EQ(nulEnded.out, "/mDVD/\tok\t0.000000\t" + root + "/a\nb.txt" + '\0' +
+                                "/mDVD/\tok\t0.000000\t" + root + "/c\td\\n.txt" + '\0');
+}
+
 TEST(CliProbe, ReadsMoviesInTheNewerContainers) {
     if (runCommand("/bin/sh", {"-c", "command -v ffmpeg"}).status != 0)
         GTEST_SKIP() << "ffmpeg is not installed";
