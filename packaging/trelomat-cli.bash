@@ -2,13 +2,13 @@
 _trelomat_cli() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
     if [ "$COMP_CWORD" -eq 1 ]; then
-        mapfile -t COMPREPLY < <(compgen -W "detect probe scan convert" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "detect probe scan convert --help -h --version" -- "$cur")
         return
     fi
     case ${COMP_WORDS[1]} in
     scan)
         if [[ $cur == -* ]]; then
-            mapfile -t COMPREPLY < <(compgen -W "-r --recursive" -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W "-r --recursive -z" -- "$cur")
         else
             mapfile -t COMPREPLY < <(compgen -d -- "$cur")
         fi

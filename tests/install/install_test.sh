@@ -78,6 +78,7 @@ offered=$(bash -c '
     complete -p trelomat-cli >/dev/null || exit 1
     words() { COMP_WORDS=(trelomat-cli "$@"); COMP_CWORD=$(($# )); _trelomat_cli; printf "%s\n" "${COMPREPLY[@]}"; }
     words ""
+    words -
     for command in detect probe scan convert; do words "$command" -; done
 ' bash "$completion") || fail "the completion does not complete trelomat-cli"
 for word in "${commands[@]}" "${options[@]}"; do
