@@ -9,9 +9,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
+# The summary above is the package's first description line; this is the rest.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "correct and convert many subtitle files at once
-Trelomat corrects and converts subtitle files in the MicroDVD, MPL2 and TMPlayer formats, a
+    "Trelomat corrects and converts subtitle files in the MicroDVD, MPL2 and TMPlayer formats, a
 whole folder at a time, reading each movie's frame rate from the movie beside its subtitles.
 The package holds the window program, trelomat (in Polish), and its command line,
 trelomat-cli.")
