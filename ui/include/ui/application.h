@@ -28,7 +28,8 @@ void showErrorBox(const std::exception& error);
 bool runHandler(const std::function<void()>& handler);
 
 // The program start: the application, the main window first, the event loop until the main
-// window is closed. Does not return: the process ends with the loop's status.
-[[noreturn]] void runProgram(int& argc, char** argv);
+// window is closed; `updateCheck` starts the update check beside it. Does not return: the
+// process ends with the loop's status.
+[[noreturn]] void runProgram(int& argc, char** argv, bool updateCheck);
 
 } // namespace trelomat
