@@ -38,7 +38,7 @@ std::vector<RunJob> collectJobs(const ConvertRequest& request, Tally& tally) {
         if (S_ISDIR(info.st_mode)) {
             for (const auto& unreachable : drzewo(path, request.recursive, entries)) {
                 reportProblem(unreachable, kPathTooLong);
-                failed = true;
+                ++tally.failed;
             }
         } else if (!DodajPlikZNapisami(entries, path, 0)) {
             reportProblem(path, "not a subtitle file, skipped");
