@@ -157,6 +157,7 @@ private:
     void showPhase(const char* phase);
 
     std::vector<plik> pliki_;
+    int wheelAngle_ = 0; // the wheel's turn not yet taken as whole notches
 
     // ---- The run (conversion.cpp) and the options it shares with the settings ----
 public:
@@ -171,8 +172,10 @@ public:
     };
     Options readOptions() const;
 
-    // The conversion run over the ticked entries, then a rescan. A failure is shown in the
-    // error box and leaves the list as it is.
+    // The conversion run over the ticked entries, then a rescan. A failure ends the run and is
+    // shown in the error box with the file's name; the list is not rebuilt, but the entries
+    // whose files were rewritten are unticked, so that a second press goes on from the failing
+    // file and never rewrites a file, or replaces its backup, twice.
     void GlyphButton3Click();
 
     // ---- Settings (window_settings.cpp), start-up (start_up.cpp), the banner, the hidden
@@ -186,6 +189,10 @@ public:
     TForm2* Form2 = nullptr;
     TForm5* Form5 = nullptr;
 
+    // Gives the window a stored client size, held within its size limits, and a stored frame
+    // position, kept when the window then shows at least in part on a screen and centred on the
+    // screen otherwise (start_up.cpp).
+    void placeStored(int left, int top, int width, int height);
     // Stores the options, the client size, the frame's position and the shown directory.
     // Throws SettingsError when the settings file cannot be written.
     void ZapiszUstawienia();
