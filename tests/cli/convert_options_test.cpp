@@ -72,6 +72,20 @@ TEST(ConvertOptions, ArgumentsGiveARequest) {
     EXPECT_TRUE(microDvd->recursive);
 }
 
+TEST(ConvertOptions, AValueMayFollowAnEqualsSign) {
+    std::string problem;
+    const auto joined = parse({"--to=mdvd", "--fps=25", "a.txt", "--", "--to=x"}, problem);
+    ASSERT_TRUE(joined) << problem;
+    EXPECT_EQ(joined->opcje.format, SubtitleFormat::MicroDvd);
+    EXPECT_EQ(joined->opcje.fps, 25.0L);
+    EXPECT_EQ(joined->paths, (std::vector<std::string>{"a.txt", "--to=x"}));
+    // "=" joins only the name and its own value: the next argument stays a path.
+    const auto mpl2 = parse({"--to=mpl2", "mdvd"}, problem);
+    ASSERT_TRUE(mpl2);
+    EXPECT_EQ(mpl2->opcje.format, SubtitleFormat::Mpl2);
+    EXPECT_EQ(mpl2->paths, std::vector<std::string>{"mdvd"});
+}
+
 TEST(ConvertOptions, UsageProblems) {
     const std::string fpsProblem = "--fps needs 12, 14.998, 23.976, 24, 25, 29.97 or 30";
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
@@ -86,6 +100,10 @@ TEST(ConvertOptions, UsageProblems) {
         {{"--fps"}, fpsProblem},
         {{"--frobnicate", "a.txt"}, "unknown option '--frobnicate'"},
         {{"a.txt", "-R"}, "unknown option '-R'"},
+        {{"--to=", "a.txt"}, "--to needs mdvd or mpl2"},
+        {{"--fps=25.5", "a.txt"}, fpsProblem},
+        {{"--backup=yes", "a.txt"}, "option '--backup' takes no value"},
+        {{"--frob=1", "a.txt"}, "unknown option '--frob'"},
     };
     for (const auto& [args, expected] : cases) {
         std::string problem;
@@ -100,9 +118,14 @@ TEST(ConvertOptions, UsageText) {
         usageText(),
         "usage: trelomat-cli detect FILE...\n"
         "       trelomat-cli probe FILE...\n"
-        "       trelomat-cli scan [-r] DIR\n"
+        "       trelomat-cli scan [-r] [-z] DIR\n"
         "       trelomat-cli convert [OPTIONS] PATH...\n"
-        "options of convert:\n"
+        "       trelomat-cli --help | -h | --version\n"
+        "options of scan:\n"
+        "  -r, --recursive     its subdirectories too\n"
+        "  -z                  end each record with a NUL byte, the name as it is; without\n"
+        "                      -z, \\, newline and TAB in a name are written \\\\, \\n and \\t\n"
+        "options of convert (a value may also follow \"=\": --fps=25):\n"
         "  --to mdvd|mpl2      convert the timing to this format (default: no conversion)\n"
         "  --fps RATE          rate of files with no movie data: 12, 14.998, 23.976, 24, 25,\n"
         "                      29.97 or 30 (default 23.976)\n"

@@ -142,40 +142,51 @@ TEST_F(StartUp, AGoneOrEmptyDirectoryLeavesTheHomeDirectory) {
     }
 }
 
-TEST_F(StartUp, ABadValueIsShownAndEndsTheStartUpKeepingWhatWasRead) {
+TEST_F(StartUp, ABadValueIsShownAndKeepsTheLayoutsValueWhileTheStartGoesOn) {
     const auto filmy = home() / "filmy";
     std::filesystem::create_directory(filmy);
+    home_.write("filmy/Film.txt", "{1}{2}x\n");
     struct Case {
         std::string values;
         const char* shown;
         std::vector<bool> ticks;
+        int fps, typ, height;
     };
     const std::string tail = "typ=dword:1\nwysokosc=dword:500\nszerokosc=dword:496\n"
                              "top=dword:0\nleft=dword:0\nsciezka=sz:" +
-                             filmy.string() + "\n";
+                             home().string() + "\n";
     const std::vector<Case> cases = {
         {"kroj=dword:0\nzamiana=dword:0\nslesz=dword:1\ninterpunkcja=dword:0\nformat=dword:1\n"
          "kopia=dword:1\nfps=dword:0\n" +
              tail,
-         "Failed to get data for 'kolory'", kLayoutTicks},
+         "Failed to get data for 'kolory'",
+         {true, false, false, true, false, true, true},
+         0,
+         1,
+         500},
         {std::string(kOptions) + "fps=sz:25\n" + tail,
          "Invalid data type for 'fps'",
-         {false, false, false, true, false, true, true}},
-        // Only the update check's group: the settings are missing from the first value on.
+         {false, false, false, true, false, true, true},
+         2,
+         1,
+         500},
+        // Only the update check's group: every value is missing.
         {"[aktualizacja]\naktualizacja=hex:00,00,00,00,00,00,00,00\npomijaj=sz:\n",
-         "Failed to get data for 'kolory'", kLayoutTicks},
+         "Failed to get data for 'kolory'", kLayoutTicks, 2, 0, 592},
     };
     for (const Case& c : cases) {
         writeFile(std::string(kHeader) + c.values);
         // The message ends in an apostrophe: no full stop is added.
-        EXPECT_EQ(start(filmy), QString::fromUtf8(c.shown)) << c.values;
+        EXPECT_EQ(start(filmy / "Film.txt"), QString::fromUtf8(c.shown)) << c.values;
         EXPECT_EQ(ticks(), c.ticks) << c.values;
-        // Nothing after the bad value: not the rest of the settings, not the command line, not
-        // the drop target.
-        EXPECT_EQ(form->typ->currentIndex(), 0) << c.values;
-        EXPECT_EQ(form->height(), 592) << c.values;
-        EXPECT_EQ(form->shownDirectory(), home()) << c.values;
-        EXPECT_FALSE(dropTargetInPlace()) << c.values;
+        EXPECT_EQ(form->fps->currentIndex(), c.fps) << c.values;
+        EXPECT_EQ(form->typ->currentIndex(), c.typ) << c.values;
+        EXPECT_EQ(form->height(), c.height) << c.values;
+        // The rest of the start: the command line's file is shown and ticked, drops work.
+        EXPECT_EQ(form->shownDirectory(), filmy) << c.values;
+        ASSERT_EQ(form->pliki().size(), 1u) << c.values;
+        EXPECT_TRUE(form->pliki()[0].zaznaczony) << c.values;
+        EXPECT_TRUE(dropTargetInPlace()) << c.values;
     }
 }
 

@@ -26,12 +26,7 @@ void Wersja::run() {
     } catch (const SettingsError&) {
         // An unwritable store: check anyway, as if no check had been made yet.
     }
-    std::optional<UpdateState> state;
-    try {
-        state = readUpdateState(store);
-    } catch (const SettingsError&) {
-        return; // a damaged value ends the check until it is repaired
-    }
+    const std::optional<UpdateState> state = readUpdateState(store);
     if (!checkDueToday(state, QDate::currentDate()))
         return;
 

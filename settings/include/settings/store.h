@@ -65,6 +65,8 @@ public:
     bool exists() const;
 
     // The group as it is now; nothing when the file or the group is absent or cannot be read.
+    // A file that is not a regular file (a FIFO, a device, a link to one) or that is larger
+    // than 1 MB is not read.
     std::optional<StoredGroup> readGroup(std::string_view group) const;
 
     // Writes the values in their order, all at once. Returns false when `mode` found the group
