@@ -174,11 +174,11 @@ sleep 0.5
 click "$second_main" 51 545 # "Konwertuj": enabled only when d.txt is ticked
 sleep 1
 expect_file "$films/d.txt" '[1][2]Przez, skrot\r\n'
-expect_file "$films/d.txt.bak" '[1][2]Przez ,skrot\n'
+expect_file "$films/d.txt.bak" '[1][2]Przez ,skrot\r\n' # the old lines, with CR LF
 expect_file "$films/c.txt" '00:01:02:Tekst, x\r\n'
-xdotool windowactivate --sync "$second_main" key alt+F4
-for _ in $(seq 30); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$second" 2>/dev/null && fail "the second window did not close"
+# The second window has done its part; the clean exit is checked on the first one below.
+kill "$second"
+wait "$second" 2>/dev/null
 
 # --- a clean exit ---
 # Alt+F4 asks the window manager to close the window, as a person would.
