@@ -108,7 +108,7 @@ TEST_F(StartUp, StoredValuesAreAppliedAsTheyAre) {
     EXPECT_EQ(form->fps->currentIndex(), -1);
     EXPECT_EQ(form->typ->currentIndex(), 1);
     EXPECT_EQ(form->size(), QSize(496, screen().height() - 24));
-    EXPECT_EQ(form->pos(), QPoint(5000, -30));
+    EXPECT_EQ(form->pos(), QPoint((screen().width() - 510) / 2, 0)); // off the screen: centred
     EXPECT_EQ(form->shownDirectory(), filmy);
     EXPECT_EQ(std::filesystem::current_path(), filmy);
     // "format" ticked shows the frame-rate controls, as a click does.
@@ -225,6 +225,7 @@ TEST_F(StartUp, TheCommandLineTicksItsFileEvenWhenTheUserCouldNot) {
     home_.write("filmy/Inny.txt", "[1][2]y\n");
     const auto readOnly = home_.write("filmy/ro.txt", "[1][2]z\n");
     std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+    std::filesystem::create_directory_symlink(filmy, home() / "skrot");
     const auto ticked = [this] {
         std::vector<std::string> names;
         for (const plik& wpis : form->pliki())
@@ -240,11 +241,40 @@ TEST_F(StartUp, TheCommandLineTicksItsFileEvenWhenTheUserCouldNot) {
         {filmy / "Film.txt", {"Film.txt"}},
         {filmy / "film.TXT", {}}, // another letter case than on disk: shown, not ticked
         {filmy, {}},
+        // Through a linked folder the shown folder is the real one; the file is still ticked.
+        {home() / "skrot" / "Film.txt", {"Film.txt"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(start(c.commandLineArgument), QString()) << c.commandLineArgument;
         ASSERT_EQ(form->pliki().size(), 3u) << c.commandLineArgument;
         EXPECT_EQ(ticked(), c.ticked) << c.commandLineArgument;
         EXPECT_EQ(form->start->buttonEnabled(), !c.ticked.empty()) << c.commandLineArgument;
+    }
+}
+
+TEST_F(StartUp, AStoredPlaceOffEveryScreenIsCentredAndOutOfRangeValuesAreHeld) {
+    const QSize area = screen();
+    const QPoint centred((area.width() - 510) / 2, (area.height() - (450 + 24)) / 2);
+    const struct {
+        int left, top, width, height;
+        QPoint place;
+    } cases[] = {
+        {-100, 50, 496, 450, {-100, 50}}, // partly on the screen: kept
+        {area.width() - 20, area.height() - 10, 496, 450, {area.width() - 20, area.height() - 10}},
+        {-600, 50, 496, 450, centred}, // wholly left of the screen
+        {50, area.height() + 5, 496, 450, centred},
+        {2147483647, -2147483647 - 1, 496, 450, centred},
+        {2147483600, 2147483600, 2147483647, 450, centred},
+    };
+    for (const auto& c : cases) {
+        const std::string values =
+            std::string(kOptions) + "fps=dword:2\ntyp=dword:1\n" +
+            "wysokosc=dword:450\nszerokosc=dword:" + std::to_string(c.width) +
+            "\ntop=dword:" + std::to_string(c.top) + "\nleft=dword:" + std::to_string(c.left) +
+            "\n";
+        writeFile(stored(values, home().string()));
+        EXPECT_EQ(start(), QString()) << c.left << "," << c.top;
+        EXPECT_EQ(form->pos(), c.place) << c.left << "," << c.top;
+        EXPECT_EQ(form->size(), QSize(496, 450)) << c.left << "," << c.top;
     }
 }

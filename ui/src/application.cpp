@@ -32,9 +32,12 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     }
 }
 
-void showErrorBox(const std::exception& error) {
-    QMessageBox box(QMessageBox::Critical, applicationTitle(),
-                    QString::fromUtf8(errorBoxText(error.what())), QMessageBox::Ok);
+void showErrorBox(const std::exception& error, const std::string& file) {
+    std::string text = errorBoxText(error.what());
+    if (!file.empty())
+        text = file + "\n" + text;
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), QString::fromUtf8(text),
+                    QMessageBox::Ok);
     box.exec();
 }
 

@@ -26,6 +26,9 @@ namespace {
 
 const char* const kNoFiles = "Brak plików z napisami w podanym katalogu.";
 const char* const kPleaseWait = "Proszę czekać...";
+// One wheel notch, in eighths of a degree, moves the list three rows of 15 pixels.
+constexpr int kWheelNotch = 120;
+constexpr int kWheelStep = 3 * 15;
 
 } // namespace
 
@@ -47,16 +50,17 @@ void Tform1::createFileListBehaviour() {
     connect(fileListView, &TFileListView::previewRequested, this,
             [this](std::size_t row) { previewEntry(row); });
 
-    // The wheel moves the list by 3 pixels, over the rows and over the scroll bar alike.
+    // Each wheel notch moves the list three rows, over the rows and over the scroll bar alike.
     for (QWidget* part : std::initializer_list<QWidget*>{fileListView, ScrollBox1->viewport(),
                                                          ScrollBox1->verticalScrollBar()}) {
         part->installEventFilter(new EventHook(part, [this](QObject*, QEvent* event) {
             if (event->type() != QEvent::Wheel)
                 return false;
-            const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-            if (delta < 0)
+            // A fine-grained wheel sends parts of a notch: they add up to whole notches.
+            wheelAngle_ += static_cast<QWheelEvent*>(event)->angleDelta().y();
+            for (; wheelAngle_ <= -kWheelNotch; wheelAngle_ += kWheelNotch)
                 ScrollBox1MouseWheelDown();
-            else if (delta > 0)
+            for (; wheelAngle_ >= kWheelNotch; wheelAngle_ -= kWheelNotch)
                 ScrollBox1MouseWheelUp();
             return true;
         }));
@@ -178,14 +182,12 @@ void Tform1::formatClick() {
 
 void Tform1::ScrollBox1MouseWheelDown() {
     QScrollBar* bar = ScrollBox1->verticalScrollBar();
-    if (bar->value() < bar->maximum())
-        bar->setValue(bar->value() + 3);
+    bar->setValue(std::min(bar->maximum(), bar->value() + kWheelStep));
 }
 
 void Tform1::ScrollBox1MouseWheelUp() {
     QScrollBar* bar = ScrollBox1->verticalScrollBar();
-    if (bar->value() > 0)
-        bar->setValue(bar->value() - 3);
+    bar->setValue(std::max(bar->minimum(), bar->value() - kWheelStep));
 }
 
 } // namespace trelomat

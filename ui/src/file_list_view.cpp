@@ -1,5 +1,6 @@
 #include "ui/file_list_view.h"
 
+#include "filelist/display_name.h"
 #include "filelist/geometry.h"
 #include "filelist/texts.h"
 
@@ -26,9 +27,10 @@ namespace {
 
 constexpr int kRowPitch = 15;
 
-// File names and directories are shown as the system decodes them; the entries keep the bytes.
+// File names and directories are shown readably even when they are not UTF-8; the entries
+// keep the bytes.
 QString shown(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
+    return QString::fromStdString(displayName(bytes));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <utility>
@@ -220,6 +221,8 @@ void Tform1::createFileList() {
     ScrollBox1Content->setAutoFillBackground(true);
     paintAsList(ScrollBox1Content);
     ScrollBox1->setWidget(ScrollBox1Content);
+    // Dark arrows on the list's colour, readable whatever the window's text colour.
+    paintAsList(ScrollBox1->verticalScrollBar());
     brak = label(ScrollBox1Content, "Brak plików z napisami w podanym katalogu.", {10, 5});
     brak->hide();
 }

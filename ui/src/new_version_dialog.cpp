@@ -120,6 +120,11 @@ void TForm3::GlyphButton2Click() {
     accept();
 }
 
+void TForm3::keyPressEvent(QKeyEvent* event) {
+    // Only the two buttons and the close box close the dialog; Escape does nothing.
+    QWidget::keyPressEvent(event);
+}
+
 void TForm3::centreOnScreen() {
     const QRect screenArea = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
     const QSize outer = frameGeometry().size();

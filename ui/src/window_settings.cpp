@@ -48,9 +48,7 @@ void applySettings(Tform1& form, const WindowSettings& settings) {
     // An index outside the list leaves the combo without a selection.
     form.fps->setCurrentIndex(settings.fps);
     form.typ->setCurrentIndex(settings.typ);
-    // The size limits still apply: the width stays, the height is clamped.
-    form.resize(settings.szerokosc, settings.wysokosc);
-    form.move(settings.left, settings.top);
+    form.placeStored(settings.left, settings.top, settings.szerokosc, settings.wysokosc);
 }
 
 } // namespace

@@ -160,6 +160,7 @@ private:
     void showPhase(const char* phase);
 
     std::vector<plik> pliki_;
+    int wheelAngle_ = 0; // the wheel's turn not yet taken as whole notches
 
     // ---- The run (conversion.cpp) and the options it shares with the settings ----
 public:
@@ -176,8 +177,10 @@ public:
     // What the run makes of the options.
     static RunOptions runOptions(const Options& options);
 
-    // The conversion run over the ticked entries, then a rescan. A failure is shown in the
-    // error box and leaves the list as it is.
+    // The conversion run over the ticked entries, then a rescan. A failure ends the run and is
+    // shown in the error box with the file's name; the list is not rebuilt, but the entries
+    // whose files were rewritten are unticked, so that a second press goes on from the failing
+    // file and never rewrites a file, or replaces its backup, twice.
     void GlyphButton3Click();
 
     // The entry's context menu, "Podgląd zmian" (preview_window.cpp): shows what a run under the
@@ -198,6 +201,10 @@ public:
     TOptionsDialog* optionsDialog = nullptr;
     TPreviewWindow* previewWindow = nullptr;
 
+    // Gives the window a stored client size, held within its size limits, and a stored frame
+    // position, kept when the window then shows at least in part on a screen and centred on the
+    // screen otherwise (start_up.cpp).
+    void placeStored(int left, int top, int width, int height);
     // Stores the options, the client size, the frame's position and the shown directory.
     // Throws SettingsError when the settings file cannot be written.
     void ZapiszUstawienia();
