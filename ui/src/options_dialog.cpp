@@ -21,12 +21,7 @@ TOptionsDialog::TOptionsDialog(QWidget* parent) : QDialog(parent) {
     sprawdzaj->setFont(layoutFont(QStringLiteral("MS Sans Serif"), 11));
     sprawdzaj->setGeometry(16, 20, 209, 17);
     sprawdzaj->setChecked(true);
-    // White text; the box and its tick keep the system's colours.
-    QPalette box = sprawdzaj->palette();
-    box.setColor(QPalette::WindowText, Qt::white);
-    box.setColor(QPalette::Text, QApplication::palette().color(QPalette::WindowText));
-    box.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
-    sprawdzaj->setPalette(box);
+    whiteCaption(*sprawdzaj);
 
     GlyphButton1 = new TGlyphButton(this);
     GlyphButton1->setObjectName(QStringLiteral("GlyphButton1"));
