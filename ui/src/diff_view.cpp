@@ -1,10 +1,10 @@
 #include "ui/diff_view.h"
 
+#include "filelist/display_name.h"
 #include "ui/colours.h"
 
 #include <QPainter>
 #include <QScrollBar>
-#include <QStringDecoder>
 #include <algorithm>
 #include <climits>
 
@@ -17,15 +17,10 @@ const QColor kRemoved(244, 194, 194);
 const QColor kAdded(200, 240, 200);
 const QColor kHunkText(0, 0, 128);
 
+// Subtitle text is bytes in its own code page: shown as UTF-8, else as Windows-1250, the same rule
+// as for file names.
 QString decoded(std::string_view bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder windows1250("windows-1250");
-    if (!windows1250.isValid())
-        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    return windows1250.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return QString::fromStdString(displayName(bytes));
 }
 
 } // namespace
