@@ -237,3 +237,18 @@ TEST_F(StartUp, TheCommandLineTicksItsFileEvenWhenTheUserCouldNot) {
         EXPECT_EQ(form->start->buttonEnabled(), !c.ticked.empty()) << c.commandLineArgument;
     }
 }
+
+TEST_F(StartUp, TheStartedWindowEndsWithoutItsHooksCallingIntoIt) {
+    // The application-wide hooks see every event sent while the window's controls are removed;
+    // under the sanitizers a call into the half-destroyed window stops the test.
+    ASSERT_EQ(start(home()), QString());
+    form->show();
+    form->activateWindow();
+    form->kolory->setFocus();
+    QCoreApplication::processEvents();
+    form.reset();
+    QWidget other;
+    other.show();
+    QTest::keyClick(&other, Qt::Key_F1);
+    QCoreApplication::processEvents();
+}

@@ -2,6 +2,7 @@
 
 #include "ui/main_window.h"
 
+#include "event_hook.h"
 #include "format_choice.h"
 #include "ui/artwork.h"
 #include "ui/colours.h"
@@ -131,6 +132,12 @@ Tform1::Tform1(QWidget* parent) : QWidget(parent) {
     DirectoryListBox1->setFocus();
     createWindowBehaviour();
     createDialogs();
+}
+
+Tform1::~Tform1() {
+    // The event hooks call into this window, some for every event of the application. They go
+    // first: while QWidget's destructor removes the controls, this is no longer a Tform1.
+    qDeleteAll(findChildren<EventHook*>());
 }
 
 void Tform1::resizeEvent(QResizeEvent* event) {
