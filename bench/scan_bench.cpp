@@ -1,12 +1,16 @@
-// Times `trelomat-cli scan -r` of 100,000 files in 1,000 folders (20,000 subtitle files, half
-// with an AVI beside them, 10,000 other ".txt" files) against `find -iname '*.txt' -type f`
-// that opens every match and reads its first 64 bytes. Prints the ratio of the medians of
-// five warm rounds; the goal is at most 1.5x.
+// Times `trelomat-cli scan -r` of two trees of 100,000 files in 1,000 folders (20,000 subtitle
+// files, 10,000 other ".txt" files, 60,000 pictures). In the first, half the subtitle files have
+// an AVI beside them, against `find -iname '*.txt' -type f` that opens every match and reads its
+// first 64 bytes; goal at most 1.5x. In the second they have an MKV made by ffmpeg, against the
+// same find that also reads the first 4 KiB of each movie; goal at most 3x. Prints the ratio of
+// the medians of five warm rounds for each.
 
 #include "bench_support.h"
 #include "scan_corpus.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,27 +18,59 @@ namespace {
 
 constexpr int kRounds = 5;
 
+// Times both commands in alternating warm rounds and returns the ratio of their medians.
+double ratioOf(const std::string& what, const std::string& floor, const std::string& scan) {
+    bench::timeCommand(floor); // warm the caches for both
+    bench::timeCommand(scan);
+    std::vector<double> floors, scans;
+    for (int round = 0; round < kRounds; ++round) {
+        floors.push_back(bench::timeCommand(floor));
+        scans.push_back(bench::timeCommand(scan));
+        std::printf("%s, round %d: find + read %.3f s, scan -r %.3f s\n", what.c_str(), round + 1,
+                    floors.back(), scans.back());
+    }
+    return bench::median(scans) / bench::median(floors);
+}
+
+// A real movie of one second, 64x48 at 25 fps, as ffmpeg writes it.
+std::string makeMkv(const std::string& directory) {
+    const std::string path = directory + "/movie.mkv";
+    bench::timeCommand("ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=64x48:rate=25 -t 1 "
+                       "-c:v libx264 -preset ultrafast '" +
+                       path + "'");
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 } // namespace
 
 int main() {
     const std::string root = bench::makeWorkDirectory("scan");
-    bench::writeScanCorpus(root);
-    const std::string find =
-        "find '" + root + "' -iname '*.txt' -type f -print0 | xargs -0 head -q -c 64 >/dev/null";
-    const std::string scan = "'" TRELOMAT_CLI "' scan -r '" + root + "' >/dev/null";
-    bench::timeCommand(find); // warm the caches for both
-    bench::timeCommand(scan);
-    std::vector<double> finds, scans;
-    for (int round = 0; round < kRounds; ++round) {
-        finds.push_back(bench::timeCommand(find));
-        scans.push_back(bench::timeCommand(scan));
-        std::printf("round %d: find + read %.3f s, scan -r %.3f s\n", round + 1, finds.back(),
-                    scans.back());
-    }
+    const std::string scan = "'" TRELOMAT_CLI "' scan -r '" + root + "/tree' >/dev/null";
+
+    bench::writeScanCorpus(root + "/tree");
+    const std::string findAvi = "find '" + root + "/tree' -iname '*.txt' -type f -print0 | " +
+                                "xargs -0 head -q -c 64 >/dev/null";
+    const double avi = ratioOf("AVI tree", findAvi, scan);
+    bench::timeCommand("rm -rf '" + root + "/tree'");
+
+    const std::string mkv = makeMkv(root);
+    bench::writeScanCorpus(root + "/tree", "mkv", mkv);
+    // One walk lists both kinds of file; each list is then read.
+    const std::string findMkv = "find '" + root + "/tree' -type f \\( -iname '*.txt' -fprint0 '" +
+                                root + "/subtitles' -o -iname '*.mkv' -fprint0 '" + root +
+                                "/movies' \\) && xargs -0 head -q -c 64 <'" + root +
+                                "/subtitles' >/dev/null && xargs -0 head -q -c 4096 <'" + root +
+                                "/movies' >/dev/null";
+    const double matroska = ratioOf("MKV tree", findMkv, scan);
     bench::timeCommand("rm -rf '" + root + "'");
-    const double ratio = bench::median(scans) / bench::median(finds);
-    std::printf("scan -r of 100,000 files against find + 64-byte reads: median %.3f s / %.3f s, "
-                "ratio %.2f (goal: at most 1.5)\n",
-                bench::median(scans), bench::median(finds), ratio);
-    return ratio <= 1.5 ? 0 : 1;
+
+    std::printf("scan -r of 100,000 files, half the subtitle files with an AVI, against find + "
+                "64-byte reads: ratio %.2f (goal: at most 1.5)\n",
+                avi);
+    std::printf(
+        "scan -r of 100,000 files, half the subtitle files with an MKV (%zu bytes), against "
+        "find + 64-byte reads + 4 KiB movie reads: ratio %.2f (goal: at most 3, aim 2)\n",
+        mkv.size(), matroska);
+    return avi <= 1.5 && matroska <= 3 ? 0 : 1;
 }

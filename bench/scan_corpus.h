@@ -9,15 +9,22 @@
 
 namespace bench {
 
-// 100,000 files in 1,000 folders under `root`: 20,000 subtitle files (a third named ".TXT"),
-// half of them with an AVI beside them, 10,000 other ".txt" files and 60,000 pictures.
-inline void writeScanCorpus(const std::string& root) {
+// The header the AVI probe reads, in a file of 128 bytes: 25 fps, 100 frames, 80x60.
+inline std::string aviMovie() {
     std::string avi(128, '\0');
     avi[32] = static_cast<char>(0x40); // 40000 microseconds per frame: 25 fps
     avi[33] = static_cast<char>(0x9C);
     avi[48] = 100;
     avi[64] = 80;
     avi[68] = 60;
+    return avi;
+}
+
+// 100,000 files in 1,000 folders under `root`: 20,000 subtitle files (a third named ".TXT"),
+// half of them with a movie beside them ("NAME.`extension`" holding `movie`), 10,000 other
+// ".txt" files and 60,000 pictures.
+inline void writeScanCorpus(const std::string& root, const std::string& extension = "avi",
+                            const std::string& movie = aviMovie()) {
     const auto write = [](const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     };
@@ -30,7 +37,7 @@ inline void writeScanCorpus(const std::string& root) {
             write(name + (i % 3 == 0 ? ".TXT" : ".txt"),
                   i % 2 ? "[1][25]Tekst|Druga linia\r\n" : "{1}{25}Tekst|Druga linia\r\n");
             if (i % 2 == 0)
-                write(name + ".avi", avi);
+                write(name + "." + extension, movie);
         }
         for (int i = 0; i < 10; ++i)
             write(folder + "/notatki" + std::to_string(i) + ".txt", "Zwykly tekst\n");

@@ -6,6 +6,8 @@ TRELOMAT_PACKAGES=(
     cmake g++ libgtest-dev clang-format
     # the window program and the font its layout is measured with
     qt6-base-dev libjpeg-dev fonts-liberation
+    # movie headers from MKV, WebM, MP4 and MOV files; ffmpeg makes the movies the tests read
+    pkg-config libavformat-dev ffmpeg
     # the window tests: an X server, a window manager and xdotool (tests/support/x11_session.sh);
     # xwd and python3 take and read the end-to-end test's screenshot and serve its update
     xvfb openbox xdotool x11-apps python3

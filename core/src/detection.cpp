@@ -2,6 +2,7 @@
 
 #include "core/ascii_digits.h"
 #include "core/frame_rate_header.h"
+#include "core/line_io.h"
 
 #include <fcntl.h>
 
@@ -22,6 +23,7 @@ struct FirstLine {
 FirstLine readFirstLine(FileSystem& fs, int fd) {
     FirstLine line;
     char buffer[128];
+    size_t consumed = 0; // bytes read so far, CRs included
     for (;;) {
         const ssize_t n = fs.read(fd, buffer, sizeof buffer);
         if (n < 0)
@@ -32,6 +34,7 @@ FirstLine readFirstLine(FileSystem& fs, int fd) {
         }
         for (ssize_t i = 0; i < n; ++i) {
             const char c = buffer[i];
+            ++consumed;
             if (c == '\n') {
                 line.complete = true;
                 return line;
@@ -39,6 +42,10 @@ FirstLine readFirstLine(FileSystem& fs, int fd) {
             if (c == '\r')
                 continue;
             line.text.push_back(c);
+            if (consumed == kUtf8ByteOrderMark.size() && line.text == kUtf8ByteOrderMark) {
+                line.text.clear(); // the format shows in the three characters after the mark
+                continue;
+            }
             if (line.text.size() >= 3 && (line.text[0] != '{' || line.text.size() > kLongestHeader))
                 return line;
         }
@@ -75,7 +82,8 @@ DetectedFile detectFile(const std::string& path, FileSystem& fs, bool listedAsRe
     const FirstLine line = readFirstLine(fs, file.get());
     DetectedFile result{formatOfFirstLine(line.text), std::nullopt, info.st_mode};
     if (result.format == SubtitleFormat::MicroDvd && line.complete)
-        result.headerFps = frameRateHeader(line.text);
+        if (const auto rate = frameRateHeader(line.text); rate && isPlausibleRate(*rate))
+            result.headerFps = rate;
     return result;
 }
 

@@ -24,6 +24,23 @@ bool LineReader::fill() {
     return true;
 }
 
+bool LineReader::skipByteOrderMark() {
+    if (buffer_.size() < kUtf8ByteOrderMark.size())
+        buffer_.resize(kUtf8ByteOrderMark.size());
+    while (end_ < kUtf8ByteOrderMark.size() && !eof_) {
+        const ssize_t n = fs_.read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+        if (n < 0)
+            IoError::throwLastErrno();
+        if (n == 0)
+            eof_ = true;
+        end_ += static_cast<size_t>(n);
+    }
+    if (!std::string_view(buffer_.data(), end_).starts_with(kUtf8ByteOrderMark))
+        return false;
+    begin_ = kUtf8ByteOrderMark.size();
+    return true;
+}
+
 namespace {
 
 // Appends bytes to a line, leaving out every CR.

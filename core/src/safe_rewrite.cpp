@@ -89,6 +89,11 @@ Rewritten rewriteToTemporaries(const RunJob& zadanie, const RunOptions& options,
 
         LineReader reader(fs, source.get());
         LineWriter writer(fs, temporary.get());
+        if (reader.skipByteOrderMark()) { // it stays at the start of the file and of its copy
+            writer.append(kUtf8ByteOrderMark);
+            if (copyWriter)
+                copyWriter->append(kUtf8ByteOrderMark);
+        }
         std::string_view line;
         std::string output;
         while (reader.next(line)) {

@@ -1,6 +1,7 @@
 #include "filelist/entry.h"
 
 #include "core/detection.h"
+#include "media/movie_lookup.h"
 
 namespace trelomat {
 
@@ -23,10 +24,10 @@ bool addEntry(std::vector<plik>& pliki, const std::string& sciezka, unsigned atr
     entry.katalog = sciezka.substr(0, nameStart);
     entry.znacznik = *detected.format;
     if (directoryNames) {
-        const std::string exact = aviName(entry.nazwa);
-        const std::string avi = matchMovieName(exact, *directoryNames);
-        if (!avi.empty())
-            entry.film = readAviHeader(entry.katalog + avi, fs);
+        const auto find = [directoryNames](std::string_view wanted) {
+            return matchMovieName(wanted, *directoryNames);
+        };
+        entry.film = findMovieData(sciezka, find, fs);
     } else {
         entry.film = PobierzDaneAVI(sciezka, fs);
     }

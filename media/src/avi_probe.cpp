@@ -73,25 +73,4 @@ MovieData readAviHeader(const std::string& sciezkaAVI, FileSystem& fs) {
     return result;
 }
 
-MovieData PobierzDaneAVI(const std::string& sciezkaNapisow, FileSystem& fs) {
-    const std::string exact = aviName(sciezkaNapisow);
-    struct stat info {};
-    if (fs.stat(exact.c_str(), &info) == 0)
-        return readAviHeader(exact, fs);
-    const size_t nameStart = exact.rfind('/') + 1; // 0 when there is no directory part
-    const std::string directory = exact.substr(0, nameStart);
-    const std::string name = exact.substr(nameStart);
-    std::vector<DirectoryEntry> entries;
-    if (fs.listDirectory(directory.empty() ? "." : directory.c_str(), entries) != 0)
-        return {};
-    std::vector<std::string> names;
-    names.reserve(entries.size());
-    for (auto& entry : entries)
-        names.push_back(std::move(entry.name));
-    const std::string found = matchMovieName(name, names);
-    if (found.empty())
-        return {};
-    return readAviHeader(directory + found, fs);
-}
-
 } // namespace trelomat

@@ -55,3 +55,35 @@ TEST(CliScan, ListsTheEntriesInTheWindowsOrder) {
     EXPECT_EQ(runCommand(TRELOMAT_CLI, {"scan"}).status, 2);
     EXPECT_EQ(runCommand(TRELOMAT_CLI, {"scan", root, root}).status, 2);
 }
+
+TEST(CliProbe, ReadsMoviesInTheNewerContainers) {
+    if (runCommand("/bin/sh", {"-c", "command -v ffmpeg"}).status != 0)
+        GTEST_SKIP() << "ffmpeg is not installed";
+    TempDir dir;
+    const std::string root = dir.path().string();
+    const auto made = runCommand(
+        "/bin/sh", {"-c", "ffmpeg -nostdin -v error -f lavfi -i testsrc=size=320x240:rate=25 -t 3 "
+                          "-c:v libx264 -preset ultrafast '" +
+                              root + "/Film.MKV'"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string film = dir.write("Film.txt", "[1][2]x").string();
+    EXPECT_EQ(runCommand(TRELOMAT_CLI, {"probe", film}).out,
+              "25.000000\t320\t240\t3\t" + film + "\n");
+    // The scan finds the movie through the listing it already has.
+    EXPECT_EQ(runCommand(TRELOMAT_CLI, {"scan", root}).out,
+              "/MPL2/\tok\t25.000000\t" + film + "\n");
+}
+
+TEST(CliConvert, AnAbsurdHeaderRateGivesWayToTheDefault) {
+    TempDir dir;
+    for (const char* rate : {"0.0000001", "99999999999999999999"}) {
+        const std::string file =
+            dir.write("h.txt", std::string("{1}{1}") + rate + "\n{25}{50}x\n").string();
+        EXPECT_EQ(runCommand(TRELOMAT_CLI, {"probe", file}).out,
+                  "0.000000\t0\t0\t0\t" + file + "\n");
+        EXPECT_EQ(runCommand(TRELOMAT_CLI, {"convert", "--to", "mpl2", "--fps", "25", file}).status,
+                  0);
+        EXPECT_EQ(testing_support::readBytes(file),
+                  std::string("[0][0]") + rate + "\r\n[10][20]x\r\n");
+    }
+}

@@ -103,6 +103,17 @@ TEST(ConversionRunTest, BackupHoldsTheContentFromBeforeTheLastRun) {
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.txt", "a.txt.bak"}));
 }
 
+TEST(ConversionRunTest, AByteOrderMarkStaysAtTheStart) {
+    TempDir dir;
+    const std::string before = "\xEF\xBB\xBF[10][20]Ala ,ma\r\n[30][40]\xEF\xBB\xBFx\r\n";
+    const auto path = dir.write("a.txt", before);
+    RunOptions options = toMicroDvd();
+    options.kopia = true;
+    runConversion({{path.string(), mpl2, 0}}, options);
+    EXPECT_EQ(readBytes(path), "\xEF\xBB\xBF{25}{50}Ala, ma\r\n{75}{100}\xEF\xBB\xBFx\r\n");
+    EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), before);
+}
+
 TEST(ConversionRunTest, KeepsPermissionBitsAndFollowsLinks) {
     TempDir dir;
     const auto path = dir.write("a.txt", "[1][2]  x\n");

@@ -36,7 +36,19 @@ TEST(Detection, FirstLineDecides) {
         {"123", ""},
         {"1::", ""},
         {" {1}{2}x", ""},
-        {"\xEF\xBB\xBF{1}{2}x", ""},
+        // A UTF-8 byte-order mark is passed over, at the start of the file only.
+        {"\xEF\xBB\xBF{1}{2}x", "/mDVD/"},
+        {"\xEF\xBB\xBF[1][2]x\r\n", "/MPL2/"},
+        {"\xEF\xBB\xBF"
+         "1:02:03:x",
+         "/TMP/"},
+        {"\xEF\xBB\xBF", ""},
+        {"\xEF\xBB\xBF"
+         "abc",
+         ""},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF{1}{2}x", ""},
+        {"\xEF\xBB{1}{2}x", ""},
+        {"\xEF\r\xBB\xBF{1}{2}x", ""},
         {"", ""},
         {"\n{1}{2}x\n", ""},
         {"{1}{2}x\r\n[1][2]y\nrubbish", "/mDVD/"},
@@ -85,4 +97,21 @@ TEST(Detection, FollowsSymbolicLinksToFiles) {
     const auto target = dir.write("real.txt", "[1][2]x");
     std::filesystem::create_symlink(target, dir.path() / "link.txt");
     EXPECT_EQ(shown(Czynapisy(dir.path() / "link.txt")), "/MPL2/");
+}
+
+TEST(Detection, AHeaderRateCountsOnlyFromOneToAThousand) {
+    const std::vector<std::pair<std::string, std::optional<Fps>>> cases = {
+        {"{1}{1}25\n", 25.0L},
+        {"\xEF\xBB\xBF{1}{1}23.976\r\n{1}{2}x", 23.976L},
+        {"{1}{1}1\n", 1.0L},
+        {"{1}{1}1000\n", 1000.0L},
+        {"{1}{1}999999999999999999999999\n", std::nullopt},
+        {"{1}{1}1000.001\n", std::nullopt},
+        {"{1}{1}0.0000001\n", std::nullopt},
+        {"{1}{1}0,999\n", std::nullopt},
+        {"{1}{1}0\n", std::nullopt},
+    };
+    TempDir dir;
+    for (const auto& [bytes, rate] : cases)
+        EXPECT_EQ(detectFile(dir.write("f.txt", bytes)).headerFps, rate) << bytes;
 }

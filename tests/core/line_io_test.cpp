@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -62,6 +63,32 @@ TEST(LineReader, ReadsAHugeLineWhole) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], huge);
     EXPECT_EQ(lines[1], "end");
+}
+
+TEST(LineReader, SkipsAByteOrderMarkAtTheStartOnly) {
+    const std::vector<std::tuple<std::string, bool, std::vector<std::string>>> cases = {
+        {"\xEF\xBB\xBF{1}{2}a\r\n\xEF\xBB\xBF"
+         "b",
+         true,
+         {"{1}{2}a", "\xEF\xBB\xBF"
+                     "b"}},
+        {"\xEF\xBB\xBF", true, {}},
+        {"\xEF\xBB", false, {"\xEF\xBB"}},
+        {"{1}{2}a", false, {"{1}{2}a"}},
+        {"", false, {}},
+    };
+    TempDir dir;
+    for (const auto& [bytes, mark, lines] : cases) {
+        const auto path = dir.write("f.txt", bytes);
+        FileHandle file(FileSystem::real(), ::open(path.c_str(), O_RDONLY));
+        LineReader reader(FileSystem::real(), file.get(), 2); // a buffer too small for the mark
+        EXPECT_EQ(reader.skipByteOrderMark(), mark) << bytes;
+        std::vector<std::string> read;
+        std::string line;
+        while (reader.next(line))
+            read.push_back(line);
+        EXPECT_EQ(read, lines) << bytes;
+    }
 }
 
 TEST(LineWriter, EndsEveryLineWithCrLf) {

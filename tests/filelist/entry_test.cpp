@@ -61,6 +61,10 @@ TEST(DodajPlikZNapisami, AMicroDvdHeaderGivesTheRateWhenNoMovieDoes) {
         {"{1}{2}23.976\n", false, 0},    // not a header prefix
         {"[1][1]23.976\n", false, 0},    // MPL2 files have no such header
         {"{1}{1}23.976 fps\n", false, 0},
+        {"\xEF\xBB\xBF{1}{1}25\r\n", false, 25.0L},
+        // Rates that would wreck every timing count as unknown.
+        {"{1}{1}99999999999999999999\n", false, 0},
+        {"{1}{1}0.0000001\n", false, 0},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -71,4 +75,14 @@ TEST(DodajPlikZNapisami, AMicroDvdHeaderGivesTheRateWhenNoMovieDoes) {
         ASSERT_TRUE(DodajPlikZNapisami(pliki, path, 0)) << c.bytes;
         EXPECT_EQ(pliki[0].fpsFilmu, c.fps) << c.bytes;
     }
+}
+
+TEST(DodajPlikZNapisami, AMovieWithAnAbsurdRateGivesWayToTheHeader) {
+    TempDir dir;
+    const std::string path = dir.write("f.txt", "{1}{1}25\n{10}{20}x\n").string();
+    dir.write("f.avi", aviBytes(1, 10, 1, 1)); // a microsecond per frame
+    std::vector<plik> pliki;
+    ASSERT_TRUE(DodajPlikZNapisami(pliki, path, 0));
+    EXPECT_EQ(pliki[0].fpsFilmu, 25.0L);
+    EXPECT_EQ(pliki[0].film.szerokosc, 0);
 }

@@ -1,4 +1,5 @@
 #include "media/avi_probe.h"
+#include "media/movie_lookup.h"
 #include "support/avi_file.h"
 #include "support/failing_file_system.h"
 #include "support/temp_dir.h"
@@ -40,6 +41,12 @@ TEST(PobierzDaneAVI, ReadsTheMainHeader) {
         {aviBytes(0, 50, 3, 4), 0, 0, 0, 0},
         {aviBytes(-40000, 50, 3, 4), 0, 0, 0, 0},
         {aviBytes(INT32_MAX, INT32_MAX, 3, 4), 0, 0, 0, 0},
+        // Rates outside 1 to 1,000 fps would wreck every timing: no movie.
+        {aviBytes(1, 50, 3, 4), 0, 0, 0, 0},
+        {aviBytes(999, 50, 3, 4), 0, 0, 0, 0},
+        {aviBytes(1000001, 50, 3, 4), 0, 0, 0, 0},
+        {aviBytes(1000, 5000, 3, 4), 1000.0L, 5, 3, 4},
+        {aviBytes(1000000, 50, 3, 4), 1.0L, 50, 3, 4},
         {"", 0, 0, 0, 0},
     };
     TempDir dir;

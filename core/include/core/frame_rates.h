@@ -36,3 +36,13 @@ inline constexpr std::array<StandardRate, 7> DomyslneFps = {{
 inline constexpr Fps kInitialFps = 23.976L;
 
 } // namespace trelomat
+
+namespace trelomat {
+
+// Whether a rate that a movie or a frame-rate header declares can be used. Any other counts as
+// unknown: 0.0000001 or 1,000,000 fps would turn every timing into 0 or beyond 32 bits.
+constexpr bool isPlausibleRate(Fps fps) {
+    return fps >= 1.0L && fps <= 1000.0L;
+}
+
+} // namespace trelomat

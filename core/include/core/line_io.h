@@ -8,6 +8,9 @@
 
 namespace trelomat {
 
+// The UTF-8 byte-order mark; only the start of a file can carry one.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // Reads a text file line by line without holding it whole. A line ends at LF; a CR is never part
 // of a line, wherever it stands; the last line needs no line end. Every other byte, Ctrl-Z
 // included, is data. A failed read throws IoError.
@@ -15,6 +18,9 @@ class LineReader {
 public:
     LineReader(FileSystem& fs, int fd, size_t bufferSize = 64 * 1024);
 
+    // Skips a UTF-8 byte-order mark at the start of the file and returns whether there was one.
+    // Called before the first line; later lines keep those bytes as data.
+    bool skipByteOrderMark();
     // Reads the next line into `line`; false at the end of the file.
     bool next(std::string& line);
     // The same without copying: `line` stays valid until the next call.
@@ -38,12 +44,12 @@ public:
     LineWriter(FileSystem& fs, int fd, size_t bufferSize = 64 * 1024);
 
     void writeLine(std::string_view line);
+    // Writes bytes as they are, with no line end.
+    void append(std::string_view bytes);
     // Writes out everything buffered.
     void flush();
 
 private:
-    void append(std::string_view bytes);
-
     FileSystem& fs_;
     int fd_;
     std::vector<char> buffer_;

@@ -1,0 +1,157 @@
+#include "media/container_probe.h"
+
+#include "core/ascii_case.h"
+#include "core/file_system.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/log.h>
+}
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+
+namespace trelomat {
+
+namespace {
+
+// What libavformat reads through at a time; the headers it needs lie at the start of the file.
+constexpr int kBufferSize = 4096;
+
+const char* demuxerFor(std::string_view extension) {
+    for (const std::string_view matroska : {"mkv", "webm"})
+        if (equalIgnoringCase(extension, matroska))
+            return "matroska";
+    for (const std::string_view quickTime : {"mp4", "m4v", "mov"})
+        if (equalIgnoringCase(extension, quickTime))
+            return "mov";
+    return nullptr;
+}
+
+// The movie as libavformat reads it: through the descriptor already checked to be a regular
+// file, so the name cannot be swapped for a FIFO between the check and the read.
+struct OpenMovie {
+    FileSystem& fs;
+    int fd;
+    std::int64_t size;
+    std::int64_t position = 0;
+};
+
+int readPacket(void* opaque, std::uint8_t* buffer, int size) {
+    auto& movie = *static_cast<OpenMovie*>(opaque);
+    const ssize_t n = movie.fs.pread(movie.fd, buffer, static_cast<size_t>(size),
+                                     static_cast<off_t>(movie.position));
+    if (n < 0)
+        return AVERROR(errno);
+    if (n == 0)
+        return AVERROR_EOF;
+    movie.position += n;
+    return static_cast<int>(n);
+}
+
+std::int64_t seekTo(void* opaque, std::int64_t offset, int whence) {
+    auto& movie = *static_cast<OpenMovie*>(opaque);
+    switch (whence & ~AVSEEK_FORCE) {
+    case AVSEEK_SIZE:
+        return movie.size;
+    case SEEK_SET:
+        break;
+    case SEEK_CUR:
+        offset += movie.position;
+        break;
+    case SEEK_END:
+        offset += movie.size;
+        break;
+    default:
+        return AVERROR(EINVAL);
+    }
+    if (offset < 0)
+        return AVERROR(EINVAL);
+    movie.position = offset;
+    return offset;
+}
+
+struct IoDeleter {
+    void operator()(AVIOContext* io) const {
+        av_freep(&io->buffer); // libavformat may have replaced the buffer it was given
+        avio_context_free(&io);
+    }
+};
+
+struct InputDeleter {
+    void operator()(AVFormatContext* input) const { avformat_close_input(&input); }
+};
+
+MovieData fromHeaders(const AVFormatContext& input) {
+    for (unsigned i = 0; i < input.nb_streams; ++i) {
+        const AVStream& stream = *input.streams[i];
+        // A cover picture is a video stream of one frame; it says nothing of the movie.
+        if (stream.codecpar->codec_type != AVMEDIA_TYPE_VIDEO ||
+            (stream.disposition & AV_DISPOSITION_ATTACHED_PIC))
+            continue;
+        AVRational rate = stream.avg_frame_rate;
+        if (rate.num <= 0 || rate.den <= 0)
+            rate = stream.r_frame_rate;
+        if (rate.num <= 0 || rate.den <= 0)
+            return {};
+        long double seconds = 0;
+        if (input.duration > 0)
+            seconds = static_cast<long double>(input.duration) / AV_TIME_BASE;
+        else if (stream.duration > 0)
+            seconds = static_cast<long double>(stream.duration) * stream.time_base.num /
+                      stream.time_base.den;
+        seconds = std::trunc(seconds);
+        if (!(seconds <= static_cast<long double>(INT32_MAX)))
+            return {};
+        MovieData result;
+        result.fps = static_cast<Fps>(rate.num) / static_cast<Fps>(rate.den);
+        result.szerokosc = stream.codecpar->width;
+        result.wysokosc = stream.codecpar->height;
+        result.czasTrwania = static_cast<std::int32_t>(seconds);
+        return result;
+    }
+    return {};
+}
+
+} // namespace
+
+MovieData readContainerHeader(const std::string& path, std::string_view extension, FileSystem& fs) {
+    const char* demuxer = demuxerFor(extension);
+    const AVInputFormat* format = demuxer ? av_find_input_format(demuxer) : nullptr;
+    if (!format)
+        return {};
+    FileHandle file(fs, fs.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
+    struct stat info {};
+    if (!file || fs.fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    // A damaged movie is an ordinary case here; libavformat's complaints would only be noise.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+
+    OpenMovie movie{fs, file.get(), info.st_size};
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
+    if (!buffer)
+        return {};
+    std::unique_ptr<AVIOContext, IoDeleter> io(
+        avio_alloc_context(buffer, kBufferSize, 0, &movie, readPacket, nullptr, seekTo));
+    if (!io) {
+        av_free(buffer);
+        return {};
+    }
+    AVFormatContext* opened = avformat_alloc_context();
+    if (!opened)
+        return {};
+    opened->pb = io.get();
+    opened->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // On failure libavformat frees the context itself.
+    if (avformat_open_input(&opened, nullptr, format, nullptr) != 0)
+        return {};
+    const std::unique_ptr<AVFormatContext, InputDeleter> input(opened);
+    return fromHeaders(*input);
+}
+
+} // namespace trelomat
