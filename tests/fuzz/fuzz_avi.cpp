@@ -1,8 +1,10 @@
 // The AVI main header of a movie beside a subtitle file. The result is either all zero or exactly
-// what the header's fields say, and a movie named in another letter case gives the same result.
+// what the header's fields say, and a movie named in another letter case gives the same result
+// when its rate is one a run can use.
 
 #include "fuzz_scratch.h"
 #include "media/avi_probe.h"
+#include "media/movie_lookup.h"
 
 #include <cmath>
 #include <string>
@@ -53,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const std::string movie = scratch.write("Film.AVI", bytes);
     const MovieData read = readAviHeader(movie);
     fuzz::check(same(read, expected(bytes)), "the header's fields and nothing else");
-    fuzz::check(same(PobierzDaneAVI((scratch.path() / "Film.txt").string()), read),
+    fuzz::check(same(PobierzDaneAVI((scratch.path() / "Film.txt").string()),
+                     isPlausibleRate(read.fps) ? read : MovieData{}),
                 "a movie named in another letter case is found");
     fuzz::check(same(PobierzDaneAVI((scratch.path() / "Brak.txt").string()), MovieData{}),
                 "no movie, no data");

@@ -1,6 +1,7 @@
 // Format detection of a file from its first bytes. The file's format is the one its first line
-// (without CRs) shows in its first three characters, and a MicroDVD file declares a rate exactly
-// when that whole line is a frame-rate header short enough to be read.
+// (without CRs and a UTF-8 byte-order mark) shows in its first three characters, and a MicroDVD
+// file declares a rate exactly when that whole line is a frame-rate header short enough to be
+// read, with a rate a run can use.
 
 #include "core/detection.h"
 #include "core/frame_rate_header.h"
@@ -20,8 +21,11 @@ constexpr size_t kLongestHeader = 64;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const fuzz::Scratch scratch;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::string_view content = bytes;
+    if (content.starts_with("\xEF\xBB\xBF"))
+        content.remove_prefix(3);
     std::string firstLine;
-    for (const char c : bytes.substr(0, bytes.find('\n')))
+    for (const char c : content.substr(0, content.find('\n')))
         if (c != '\r')
             firstLine += c;
 
@@ -34,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     fuzz::check(detected.format == format, "the file's format is its first line's");
     fuzz::check(Czynapisy(path) == format, "Czynapisy agrees with detectFile");
     const bool readable = format == SubtitleFormat::MicroDvd && firstLine.size() <= kLongestHeader;
-    const auto header = readable ? frameRateHeader(firstLine) : std::nullopt;
+    auto header = readable ? frameRateHeader(firstLine) : std::nullopt;
+    if (header && !isPlausibleRate(*header))
+        header.reset();
     fuzz::check(detected.headerFps.has_value() == header.has_value() &&
                     (!header || *detected.headerFps == *header),
                 "a rate comes from a frame-rate header only");
