@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <utility>
+#include <vector>
 
 namespace trelomat {
 
@@ -137,7 +138,13 @@ Tform1::Tform1(QWidget* parent) : QWidget(parent) {
 Tform1::~Tform1() {
     // The event hooks call into this window, some for every event of the application. They go
     // first: while QWidget's destructor removes the controls, this is no longer a Tform1.
-    qDeleteAll(findChildren<EventHook*>());
+    // EventHook has no meta-object of its own, so findChildren<EventHook*> would match every
+    // child: the hooks are picked out by their C++ type.
+    std::vector<EventHook*> hooks;
+    for (QObject* child : findChildren<QObject*>())
+        if (auto* hook = dynamic_cast<EventHook*>(child))
+            hooks.push_back(hook);
+    qDeleteAll(hooks);
 }
 
 void Tform1::resizeEvent(QResizeEvent* event) {
