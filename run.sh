@@ -7,7 +7,8 @@ source scripts/packages.sh
 ensure_packages >&2
 
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-release -j"$(nproc)" >/dev/null
+# Only the two programs: the tests and benchmarks are test.sh's business.
+cmake --build build-release -j"$(nproc)" --target trelomat trelomat-cli >/dev/null
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "run.sh: no display (DISPLAY and WAYLAND_DISPLAY are empty); use build-release/bin/trelomat-cli instead" >&2
     exit 1

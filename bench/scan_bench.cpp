@@ -3,7 +3,8 @@
 // an AVI beside them, against `find -iname '*.txt' -type f` that opens every match and reads its
 // first 64 bytes; goal at most 1.5x. In the second they have an MKV made by ffmpeg, against the
 // same find that also reads the first 4 KiB of each movie; goal at most 3x. Prints the ratio of
-// the medians of five warm rounds for each.
+// the medians of five warm rounds for each. Last, `scan` of one flat folder of 50,000 subtitle
+// files and 5,000 AVIs named in capitals against the same find; goal at most 1.5x.
 
 #include "bench_support.h"
 #include "scan_corpus.h"
@@ -26,7 +27,7 @@ double ratioOf(const std::string& what, const std::string& floor, const std::str
     for (int round = 0; round < kRounds; ++round) {
         floors.push_back(bench::timeCommand(floor));
         scans.push_back(bench::timeCommand(scan));
-        std::printf("%s, round %d: find + read %.3f s, scan -r %.3f s\n", what.c_str(), round + 1,
+        std::printf("%s, round %d: find + read %.3f s, scan %.3f s\n", what.c_str(), round + 1,
                     floors.back(), scans.back());
     }
     return bench::median(scans) / bench::median(floors);
@@ -63,6 +64,13 @@ int main() {
                                 "/subtitles' >/dev/null && xargs -0 head -q -c 4096 <'" + root +
                                 "/movies' >/dev/null";
     const double matroska = ratioOf("MKV tree", findMkv, scan);
+    bench::timeCommand("rm -rf '" + root + "/tree'");
+
+    bench::writeFlatCorpus(root + "/flat", 0, 50000);
+    const std::string findFlat = "find '" + root + "/flat' -maxdepth 1 -iname '*.txt' -type f " +
+                                 "-print0 | xargs -0 head -q -c 64 >/dev/null";
+    const double flat =
+        ratioOf("flat folder", findFlat, "'" TRELOMAT_CLI "' scan '" + root + "/flat' >/dev/null");
     bench::timeCommand("rm -rf '" + root + "'");
 
     std::printf("scan -r of 100,000 files, half the subtitle files with an AVI, against find + "
@@ -72,5 +80,8 @@ int main() {
         "scan -r of 100,000 files, half the subtitle files with an MKV (%zu bytes), against "
         "find + 64-byte reads + 4 KiB movie reads: ratio %.2f (goal: at most 3, aim 2)\n",
         mkv.size(), matroska);
-    return avi <= 1.5 && matroska <= 3 ? 0 : 1;
+    std::printf("scan of one folder of 50,000 subtitle files and 5,000 AVIs in capitals, against "
+                "find + 64-byte reads: ratio %.2f (goal: at most 1.5)\n",
+                flat);
+    return avi <= 1.5 && matroska <= 3 && flat <= 1.5 ? 0 : 1;
 }

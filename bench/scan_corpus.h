@@ -3,6 +3,7 @@
 #include "bench_support.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -43,6 +44,24 @@ inline void writeScanCorpus(const std::string& root, const std::string& extensio
             write(folder + "/notatki" + std::to_string(i) + ".txt", "Zwykly tekst\n");
         for (int i = 0; i < 60; ++i)
             write(folder + "/klatka" + std::to_string(i) + ".jpg", "JPEG");
+    }
+}
+
+// `count` subtitle files "film<n>.txt" in the one folder `folder`, numbered from `first`, and
+// for every tenth an AVI named in capitals ("FILM<n>.AVI"), found only ignoring the letter case.
+inline void writeFlatCorpus(const std::string& folder, int first, int count) {
+    timeCommand("mkdir -p '" + folder + "'");
+    const std::string avi = aviMovie();
+    const auto write = [](const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    };
+    char name[32];
+    for (int i = first; i < first + count; ++i) {
+        std::snprintf(name, sizeof name, "%07d", i);
+        write(folder + "/film" + name + ".txt",
+              i % 2 ? "[1][25]Tekst|Druga linia\r\n" : "{1}{25}Tekst|Druga linia\r\n");
+        if (i % 10 == 0)
+            write(folder + "/FILM" + name + ".AVI", avi);
     }
 }
 

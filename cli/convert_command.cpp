@@ -2,6 +2,7 @@
 #include "convert_options.h"
 #include "core/error_text.h"
 #include "core/errors.h"
+#include "core/preview.h"
 #include "filelist/scan.h"
 
 #include <cerrno>
@@ -13,28 +14,41 @@ using namespace trelomat;
 
 namespace {
 
+// What a convert did, for the summary at its end.
+struct Tally {
+    size_t files = 0; // rewritten, or with --dry-run to be changed
+    size_t changedLines = 0;
+    size_t skipped = 0;
+    size_t failed = 0;
+};
+
 // The jobs for the paths of the command line: a FILE as it is named, a DIR's entries that the
 // window would let the user tick.
-std::vector<RunJob> collectJobs(const ConvertRequest& request, bool& failed) {
+std::vector<RunJob> collectJobs(const ConvertRequest& request, Tally& tally) {
     std::vector<RunJob> jobs;
     std::vector<plik> entries;
     for (const auto& path : request.paths) {
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0) {
             reportProblem(path, errorBoxText(IoError::fromErrnoValue(errno).what()));
-            failed = true;
+            ++tally.failed;
             continue;
         }
         entries.clear();
         if (S_ISDIR(info.st_mode)) {
-            drzewo(path, request.recursive, entries);
+            for (const auto& unreachable : drzewo(path, request.recursive, entries)) {
+                reportProblem(unreachable, kPathTooLong);
+                ++tally.failed;
+            }
         } else if (!DodajPlikZNapisami(entries, path, 0)) {
             reportProblem(path, "not a subtitle file, skipped");
+            ++tally.skipped;
             continue;
         }
         for (const auto& entry : entries) {
             if (S_ISDIR(info.st_mode) && !entry.wlaczony) {
                 reportProblem(entry.sciezka(), "read-only or hidden, skipped");
+                ++tally.skipped;
                 continue;
             }
             jobs.push_back({entry.sciezka(), entry.znacznik, entry.fpsFilmu});
@@ -43,16 +57,8 @@ std::vector<RunJob> collectJobs(const ConvertRequest& request, bool& failed) {
     return jobs;
 }
 
-} // namespace
-
-int runConvert(std::span<char* const> args) {
-    std::string problem;
-    const auto request = parseConvert(args, problem);
-    if (!request)
-        return usageError(problem);
-    bool failed = false;
-    const auto jobs = collectJobs(*request, failed);
-    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+void convert(const std::vector<RunJob>& jobs, const RunOptions& options, bool terminal,
+             Tally& tally) {
     bool progressShown = false;
     const RunObserver observer{
         .blad =
@@ -60,7 +66,7 @@ int runConvert(std::span<char* const> args) {
                 if (progressShown)
                     std::fputs("\r\033[K", stderr);
                 reportProblem(jobs[job].sciezka, errorBoxText(error.what()));
-                failed = true;
+                ++tally.failed;
                 return true;
             },
         .postep =
@@ -70,9 +76,66 @@ int runConvert(std::span<char* const> args) {
                 std::fprintf(stderr, "\rtrelomat-cli: %zu/%zu", done, all);
                 progressShown = true;
             },
+        .rewritten =
+            [&](size_t, size_t changedLines) {
+                ++tally.files;
+                tally.changedLines += changedLines;
+            },
     };
-    convertFiles(jobs, request->opcje, observer);
+    convertFiles(jobs, options, observer);
     if (progressShown)
         std::fputs("\r\033[K", stderr);
-    return failed ? 1 : 0;
+}
+
+// Prints the diff of each file that the run would change; writes no file.
+void dryRun(const std::vector<RunJob>& jobs, const RunOptions& options, Tally& tally) {
+    for (const RunJob& job : jobs) {
+        try {
+            const FilePreview preview = previewFile(job, options);
+            if (preview.diff.empty())
+                continue;
+            std::fwrite(preview.diff.data(), 1, preview.diff.size(), stdout);
+            ++tally.files;
+            tally.changedLines += preview.changedLines;
+        } catch (const IoError& error) {
+            reportProblem(job.sciezka, errorBoxText(error.what()));
+            ++tally.failed;
+        }
+    }
+    std::fflush(stdout);
+}
+
+std::string counted(size_t count, const char* what) {
+    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+void printSummary(const Tally& tally, bool dryRun) {
+    std::string summary =
+        counted(tally.files, "file") + (dryRun ? " to change, " : " rewritten, ") +
+        counted(tally.changedLines, "line") + (dryRun ? " to change, " : " changed, ") +
+        counted(tally.skipped, "file") + " skipped";
+    if (tally.failed > 0)
+        summary += ", " + std::to_string(tally.failed) + " failed";
+    if (dryRun)
+        summary += " (dry run)";
+    std::fprintf(stderr, "trelomat-cli: %s\n", summary.c_str());
+}
+
+} // namespace
+
+int runConvert(std::span<char* const> args) {
+    std::string problem;
+    const auto request = parseConvert(args, problem);
+    if (!request)
+        return usageError(problem);
+    Tally tally;
+    const auto jobs = collectJobs(*request, tally);
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    if (request->dryRun)
+        dryRun(jobs, request->opcje, tally);
+    else
+        convert(jobs, request->opcje, terminal, tally);
+    if (terminal)
+        printSummary(tally, request->dryRun);
+    return tally.failed > 0 ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 #include "convert_options.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace trelomat;
@@ -28,6 +29,87 @@ std::string rateChoices() {
     return text;
 }
 
+namespace {
+
+// One option of convert. An option that takes a value has it as the next argument or after "="
+// ("--fps 25", "--fps=25").
+struct ConvertOption {
+    std::string_view name;      // "--to"
+    std::string_view shortName; // "-r", or empty
+    bool takesValue;
+    // Applies the option to the request; on a bad value sets `problem` and returns false.
+    bool (*apply)(ConvertRequest& request, const char* value, std::string& problem);
+};
+
+bool setTarget(ConvertRequest& request, const char* target, std::string& problem) {
+    if (target && std::strcmp(target, "mdvd") == 0) {
+        request.opcje.format = SubtitleFormat::MicroDvd;
+    } else if (target && std::strcmp(target, "mpl2") == 0) {
+        request.opcje.format = SubtitleFormat::Mpl2;
+    } else {
+        problem = "--to needs mdvd or mpl2";
+        return false;
+    }
+    return true;
+}
+
+bool setRate(ConvertRequest& request, const char* rate, std::string& problem) {
+    const auto fps = rate ? rateFromText(rate) : std::nullopt;
+    if (!fps) {
+        problem = "--fps needs " + rateChoices();
+        return false;
+    }
+    request.opcje.fps = fps;
+    return true;
+}
+
+constexpr ConvertOption kConvertOptions[] = {
+    {"--to", "", true, setTarget},
+    {"--fps", "", true, setRate},
+    {"--keep-colours", "", false,
+     [](ConvertRequest& r, const char*, std::string&) {
+         r.opcje.korekty.kolory = false;
+         return true;
+     }},
+    {"--keep-styles", "", false,
+     [](ConvertRequest& r, const char*, std::string&) {
+         r.opcje.korekty.kroj = false;
+         return true;
+     }},
+    {"--keep-italic-tags", "", false,
+     [](ConvertRequest& r, const char*, std::string&) {
+         r.opcje.korekty.zamiana = false;
+         return true;
+     }},
+    {"--drop-slashes", "", false,
+     [](ConvertRequest& r, const char*, std::string&) {
+         r.opcje.korekty.slesz = true;
+         return true;
+     }},
+    {"--keep-punctuation", "", false,
+     [](ConvertRequest& r, const char*, std::string&) {
+         r.opcje.korekty.interpunkcja = false;
+         return true;
+     }},
+    {"--backup", "", false,
+     [](ConvertRequest& r, const char*, std::string&) {
+         r.opcje.kopia = true;
+         return true;
+     }},
+    {"--dry-run", "", false,
+     [](ConvertRequest& r, const char*, std::string&) {
+         r.dryRun = true;
+         return true;
+     }},
+    {"--recursive", "-r", false,
+     [](ConvertRequest& r, const char*, std::string&) {
+         r.recursive = true;
+         return true;
+     }},
+};
+
+} // namespace
+
 std::optional<ConvertRequest> parseConvert(std::span<char* const> args, std::string& problem) {
     ConvertRequest request;
     bool optionsEnd = false;
@@ -37,47 +119,32 @@ std::optional<ConvertRequest> parseConvert(std::span<char* const> args, std::str
             request.paths.emplace_back(arg);
             continue;
         }
-        const auto value = [&]() -> const char* {
-            return i + 1 < args.size() ? args[++i] : nullptr;
-        };
         if (arg == "--") {
             optionsEnd = true;
-        } else if (arg == "--to") {
-            const char* target = value();
-            if (target && std::strcmp(target, "mdvd") == 0)
-                request.opcje.format = SubtitleFormat::MicroDvd;
-            else if (target && std::strcmp(target, "mpl2") == 0)
-                request.opcje.format = SubtitleFormat::Mpl2;
-            else {
-                problem = "--to needs mdvd or mpl2";
-                return std::nullopt;
-            }
-        } else if (arg == "--fps") {
-            const char* rate = value();
-            const auto fps = rate ? rateFromText(rate) : std::nullopt;
-            if (!fps) {
-                problem = "--fps needs " + rateChoices();
-                return std::nullopt;
-            }
-            request.opcje.fps = fps;
-        } else if (arg == "--keep-colours") {
-            request.opcje.korekty.kolory = false;
-        } else if (arg == "--keep-styles") {
-            request.opcje.korekty.kroj = false;
-        } else if (arg == "--keep-italic-tags") {
-            request.opcje.korekty.zamiana = false;
-        } else if (arg == "--drop-slashes") {
-            request.opcje.korekty.slesz = true;
-        } else if (arg == "--keep-punctuation") {
-            request.opcje.korekty.interpunkcja = false;
-        } else if (arg == "--backup") {
-            request.opcje.kopia = true;
-        } else if (arg == "-r" || arg == "--recursive") {
-            request.recursive = true;
-        } else {
-            problem = "unknown option '" + std::string(arg) + "'";
+            continue;
+        }
+        // "--name=value": the value is the rest of this argument.
+        const size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+        const std::string_view name = arg.substr(0, equals);
+        const auto option = std::ranges::find_if(kConvertOptions, [&](const ConvertOption& o) {
+            return name == o.name || (!o.shortName.empty() && name == o.shortName);
+        });
+        if (option == std::end(kConvertOptions)) {
+            problem = "unknown option '" + std::string(name) + "'";
             return std::nullopt;
         }
+        const char* value = nullptr;
+        if (equals != std::string_view::npos) {
+            if (!option->takesValue) {
+                problem = "option '" + std::string(name) + "' takes no value";
+                return std::nullopt;
+            }
+            value = args[i] + equals + 1;
+        } else if (option->takesValue && i + 1 < args.size()) {
+            value = args[++i];
+        }
+        if (!option->apply(request, value, problem))
+            return std::nullopt;
     }
     if (request.paths.empty()) {
         problem = "convert needs at least one PATH";

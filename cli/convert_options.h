@@ -12,6 +12,7 @@
 struct ConvertRequest {
     trelomat::RunOptions opcje;
     bool recursive = false;
+    bool dryRun = false; // print what would change as a unified diff, change nothing
     std::vector<std::string> paths;
 };
 

@@ -1,5 +1,8 @@
 #include "commands.h"
+#include "trelomat/version.h"
+#include "usage_text.h"
 
+#include <cstdio>
 #include <cstring>
 #include <span>
 
@@ -8,6 +11,14 @@ int main(int argc, char** argv) {
         return usageError("no command given");
     const std::span<char* const> args(argv + 2, static_cast<size_t>(argc - 2));
     const char* command = argv[1];
+    if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (std::strcmp(command, "--version") == 0) {
+        std::printf("trelomat-cli %s\n", trelomat::kVersion);
+        return 0;
+    }
     if (std::strcmp(command, "detect") == 0)
         return runDetect(args);
     if (std::strcmp(command, "probe") == 0)

@@ -12,12 +12,34 @@
 
 using namespace trelomat;
 
+namespace {
+
+// The name as one field of a line: a backslash, a newline or a TAB inside it would split the
+// record or be mistaken for an escape.
+void appendEscaped(std::string& out, std::string_view name) {
+    for (const char c : name) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            out += c;
+    }
+}
+
+} // namespace
+
 int runScan(std::span<char* const> args) {
     bool recursive = false;
+    bool nulEnded = false;
     const char* directory = nullptr;
     for (const char* arg : args) {
         if (std::strcmp(arg, "-r") == 0 || std::strcmp(arg, "--recursive") == 0)
             recursive = true;
+        else if (std::strcmp(arg, "-z") == 0)
+            nulEnded = true;
         else if (directory)
             return usageError("scan takes one DIR");
         else
@@ -26,16 +48,22 @@ int runScan(std::span<char* const> args) {
     if (!directory)
         return usageError("scan needs a DIR");
     struct stat info {};
-    const int problem = ::stat(directory, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-    if (problem != 0) {
-        reportProblem(directory, errorBoxText(IoError::fromErrnoValue(problem).what()));
+    if (::stat(directory, &info) != 0) {
+        reportProblem(directory, errorBoxText(IoError::fromErrnoValue(errno).what()));
+        return 1;
+    }
+    // Like a missing DIR, a file is found to be wrong only on the disk: a failure, not a usage
+    // error.
+    if (!S_ISDIR(info.st_mode)) {
+        reportProblem(directory, "not a directory; scan needs a DIR (detect and probe take files)");
         return 1;
     }
     // Entries carry full paths, as the window's list does, also for a relative DIR.
     std::error_code error;
     const auto root = std::filesystem::absolute(directory, error).lexically_normal();
     std::vector<plik> entries;
-    drzewo(error ? std::string(directory) : root.string(), recursive, entries);
+    const auto unreachable =
+        drzewo(error ? std::string(directory) : root.string(), recursive, entries);
     std::string out;
     char fps[64];
     for (const auto& entry : entries) {
@@ -43,10 +71,17 @@ int runScan(std::span<char* const> args) {
         out.append(detectionText(entry.znacznik))
             .append(entry.wlaczony ? "\tok\t" : "\tdisabled\t")
             .append(fps)
-            .append("\t")
-            .append(entry.sciezka())
-            .append("\n");
+            .append("\t");
+        if (nulEnded) {
+            out.append(entry.sciezka());
+            out.push_back('\0');
+        } else {
+            appendEscaped(out, entry.sciezka());
+            out.push_back('\n');
+        }
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
-    return 0;
+    for (const auto& path : unreachable)
+        reportProblem(path, kPathTooLong);
+    return unreachable.empty() ? 0 : 1;
 }

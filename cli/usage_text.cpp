@@ -31,9 +31,14 @@ std::string fpsHelp() {
 std::string usageText() {
     return "usage: trelomat-cli detect FILE...\n"
            "       trelomat-cli probe FILE...\n"
-           "       trelomat-cli scan [-r] DIR\n"
+           "       trelomat-cli scan [-r] [-z] DIR\n"
            "       trelomat-cli convert [OPTIONS] PATH...\n"
-           "options of convert:\n"
+           "       trelomat-cli --help | -h | --version\n"
+           "options of scan:\n"
+           "  -r, --recursive     its subdirectories too\n"
+           "  -z                  end each record with a NUL byte, the name as it is; without\n"
+           "                      -z, \\, newline and TAB in a name are written \\\\, \\n and \\t\n"
+           "options of convert (a value may also follow \"=\": --fps=25):\n"
            "  --to mdvd|mpl2      convert the timing to this format (default: no conversion)\n" +
            fpsHelp() +
            "  --keep-colours      keep colour tags\n"
@@ -42,5 +47,6 @@ std::string usageText() {
            "  --drop-slashes      remove \"/\" italic markers\n"
            "  --keep-punctuation  no punctuation fixes\n"
            "  --backup            keep FILE.bak\n"
-           "  -r, --recursive     with DIR: its subdirectories too\n";
+           "  -r, --recursive     with DIR: its subdirectories too\n"
+           "  --dry-run           change nothing: print each change as a unified diff\n";
 }

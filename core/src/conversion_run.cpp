@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <thread>
 
 namespace trelomat {
@@ -22,6 +23,15 @@ namespace {
 // bounds the disk space that temporaries take.
 constexpr size_t kAheadBytes = 256u << 20;
 constexpr size_t kAheadFiles = 4096;
+
+// Each file rewritten ahead holds two descriptors, locks against other runs, until it is put in
+// place: fewer files run ahead when the process may open few descriptors.
+size_t filesAhead() {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return kAheadFiles;
+    return std::clamp<size_t>(limit.rlim_cur / 8, 2, kAheadFiles);
+}
 
 // What a worker hands over for one job: the rewritten file or why it failed.
 struct Prepared {
@@ -60,7 +70,7 @@ public:
         // Whatever was rewritten but never put in place goes.
         for (size_t job = handled_; job < prepared_.size(); ++job)
             if (prepared_[job].file)
-                removeTemporaries(fs_, *prepared_[job].file);
+                discardRewritten(fs_, *prepared_[job].file);
     }
 
     void execute() {
@@ -98,7 +108,7 @@ private:
         for (;;) {
             changed_.wait(lock, [this] {
                 return stopping_ || taken_ == jobs_.size() ||
-                       (taken_ - handled_ < kAheadFiles && aheadBytes_ < kAheadBytes);
+                       (taken_ - handled_ < filesAhead_ && aheadBytes_ < kAheadBytes);
             });
             if (stopping_ || taken_ == jobs_.size())
                 return;
@@ -190,7 +200,7 @@ private:
     void commit(size_t from, size_t to) {
         std::vector<size_t> batch;
         for (size_t job = from; job < to; ++job) {
-            const Rewritten& file = *prepared_[job].file;
+            Rewritten& file = *prepared_[job].file;
             try {
                 rememberFileSystem(file.device, file.target);
                 batch.push_back(job);
@@ -199,7 +209,7 @@ private:
                 batch.clear();
                 if (stopped_)
                     return;
-                removeTemporaries(fs_, file);
+                discardRewritten(fs_, file);
                 fail(job, error);
                 finish(job + 1);
                 if (stopped_)
@@ -221,7 +231,7 @@ private:
             Rewritten& file = *prepared_[job].file;
             end = job + 1;
             if (const auto failed = flushFailed.find(file.device); failed != flushFailed.end()) {
-                removeTemporaries(fs_, file);
+                discardRewritten(fs_, file);
                 fail(job, failed->second);
             } else if (const auto error = placeRewritten(file, closer_, fs_)) {
                 fail(job, *error);
@@ -232,10 +242,15 @@ private:
             }
         }
         // The renames themselves must survive a crash too.
-        for (const auto& [device, error] : flushFileSystems(placed))
+        const auto renamesFailed = flushFileSystems(placed);
+        for (const auto& [device, error] : renamesFailed)
             for (const size_t job : placed)
                 if (prepared_[job].file->device == device)
                     fail(job, error);
+        if (observer_.rewritten)
+            for (const size_t job : placed)
+                if (!renamesFailed.count(prepared_[job].file->device))
+                    observer_.rewritten(job, prepared_[job].file->changed);
         finish(end);
     }
 
@@ -260,6 +275,7 @@ private:
     FileSystem& fs_;
     std::map<dev_t, FileHandle> fileSystems_;
     std::vector<size_t> waitFor_; // how many jobs must be handled before a job may start
+    const size_t filesAhead_ = filesAhead();
     bool stopped_ = false;
 
     std::mutex mutex_; // guards what the workers share with the caller, below

@@ -16,6 +16,19 @@ bool isMark(char c) {
     return c == '!' || c == ',' || c == '.' || c == '?';
 }
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether a blank goes in after the mark at `at`: not before a blank, mark or bar, and not
+// inside a number such as "1,5" or "12.30".
+bool blankAfterMark(const char* text, size_t at, char next) {
+    if (next == ' ' || next == '|' || isMark(next))
+        return false;
+    return !(isDigit(next) && (text[at] == ',' || text[at] == '.') && at > 0 &&
+             isDigit(text[at - 1]));
+}
+
 // Writes a stage's output into a scratch buffer that only ever grows, room made beforehand for
 // the most the stage can write: no capacity check per byte and no zero-filling per line.
 class Appender {
@@ -79,7 +92,8 @@ std::string_view cleanUpSeparators(std::string_view in, std::string& buffer) {
 }
 
 // Stage 2: runs of four or more dots become three; blanks before "?", "!", ",", "." go; a blank
-// goes in after a mark followed by anything but a blank, mark or bar.
+// goes in after a mark followed by anything but a blank, mark or bar, except between a digit,
+// a "," or "." and a digit.
 std::string_view fixPunctuation(std::string_view in, std::string& buffer) {
     // The removals only shorten the text; the room beyond is for at most one blank per byte.
     Appender removed(buffer, 2 * in.size());
@@ -108,17 +122,17 @@ std::string_view fixPunctuation(std::string_view in, std::string& buffer) {
     const size_t oldSize = removed.written().size();
     size_t inserts = 0;
     for (size_t i = 0; i + 1 < oldSize; ++i) {
-        const char next = out[i + 1];
-        if (isMark(out[i]) && next != ' ' && next != '|' && !isMark(next))
+        if (isMark(out[i]) && blankAfterMark(out, i, out[i + 1]))
             ++inserts;
     }
     const size_t newSize = oldSize + inserts;
     size_t write = newSize;
+    // The byte before a mark is read where it stands: nothing has moved below position i yet.
     for (size_t i = oldSize; i-- > 0;) {
         const char c = out[i];
         if (i + 1 < oldSize) {
             const char next = out[i + 1 + inserts];
-            if (isMark(c) && next != ' ' && next != '|' && !isMark(next)) {
+            if (isMark(c) && blankAfterMark(out, i, next)) {
                 out[--write] = ' ';
                 --inserts;
             }
@@ -241,7 +255,7 @@ Stages stagesToRun(std::string_view text, const OpcjeKorekty& opcje) {
             if (last)
                 break;
             stages.punctuation |=
-                (next != ' ' && next != '|' && !isMark(next)) ||
+                blankAfterMark(text.data(), i, next) ||
                 (c == '.' && i + 3 < n && next == '.' && text[i + 2] == '.' && text[i + 3] == '.');
         }
         // Once every stage is known to run, the rest of the text cannot change that.

@@ -55,6 +55,11 @@ IoError IoError::fromErrnoValue(int errnoValue) {
     return IoError(code, "I/O error " + std::to_string(code));
 }
 
+IoError IoError::fileInUse() {
+    return IoError(kFileInUse,
+                   "I/O error " + std::to_string(kFileInUse) + ": file in use by another run");
+}
+
 void IoError::throwLastErrno() {
     throw fromErrnoValue(errno);
 }

@@ -20,4 +20,13 @@ void processLine(std::string_view linia, const LineSettings& ustawienia, std::st
     PoprawTekstLinii(tekst, ustawienia.opcje, wyjscie);
 }
 
+LineSettings lineSettingsFor(const RunJob& zadanie, const RunOptions& opcje) {
+    return {
+        .opcje = opcje.korekty,
+        .cel = opcje.format,
+        .zrodlo = zadanie.znacznik,
+        .fps = zadanie.fpsFilmu != 0 ? zadanie.fpsFilmu : opcje.fps.value_or(0),
+    };
+}
+
 } // namespace trelomat

@@ -4,17 +4,70 @@
 #include "core/line_processing.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 namespace trelomat {
 
+// Two runs at once (two windows, a window and the command line) must not rewrite one file
+// together: both would write FILE.$$$ and one backup would end up with the other's text. Each
+// run takes an exclusive flock on the file itself while it rewrites it. A lock file beside it
+// would survive the rename that replaces the file, but would stay behind in the user's folder;
+// a lock on the file dies with the file, so the two gaps that leaves are closed here:
+// - a run that waited for the lock checks that the name still names the file it locked, and
+//   when another run has put a new file there meanwhile, starts over on that one;
+// - the new file is locked before it takes the name and stays locked until the backup has its
+//   own, so no run starts on it while FILE.$$$ is still in use.
+
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a file another run holds is waited for before it is reported.
+constexpr auto kLockWait = std::chrono::seconds(2);
+constexpr auto kLockRetry = std::chrono::milliseconds(10);
 
 void removeQuietly(FileSystem& fs, const std::string& path) {
     if (!path.empty())
         fs.unlink(path.c_str());
+}
+
+// Locks `fd` exclusively, trying until `deadline`; false when another holds it still. A file
+// system that has no locks counts as locked: its files are rewritten as they were before.
+bool lockBy(FileSystem& fs, int fd, Clock::time_point deadline) {
+    while (fs.flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL)
+            return true;
+        if (errno != EWOULDBLOCK)
+            IoError::throwLastErrno();
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kLockRetry);
+    }
+    return true;
+}
+
+// Opens the regular file at `path` for reading and locks it, with `info` its status.
+FileHandle openLocked(FileSystem& fs, const std::string& path, struct stat& info) {
+    const auto deadline = Clock::now() + kLockWait;
+    for (;;) {
+        FileHandle file(fs, fs.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
+        if (!file || fs.fstat(file.get(), &info) != 0)
+            IoError::throwLastErrno();
+        if (!S_ISREG(info.st_mode))
+            throw IoError(kFileAccessDenied); // a directory or device is no text file to rewrite
+        if (!lockBy(fs, file.get(), deadline))
+            throw IoError::fileInUse();
+        struct stat named {};
+        if (fs.stat(path.c_str(), &named) != 0)
+            IoError::throwLastErrno();
+        if (named.st_dev == info.st_dev && named.st_ino == info.st_ino)
+            return file;
+    }
 }
 
 // Creates a new file beside `target` under a name of its own that the scan never lists.
@@ -27,7 +80,7 @@ FileHandle createTemporary(FileSystem& fs, const std::string& target, std::strin
         for (int i = 0; i < 6; ++i)
             name.push_back(letters[pick(random)]);
         name += ".tmp";
-        const int fd = fs.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        const int fd = fs.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
         if (fd >= 0)
             return FileHandle(fs, fd);
         if (errno != EEXIST)
@@ -35,15 +88,50 @@ FileHandle createTemporary(FileSystem& fs, const std::string& target, std::strin
     }
 }
 
+// Creates FILE.$$$ afresh. Whatever has the name already, the leftover of a killed run or a
+// link planted there, loses it: the run never writes through a link nor into a file it did
+// not create.
+FileHandle createCopy(FileSystem& fs, const std::string& name) {
+    for (int attempt = 0;; ++attempt) {
+        const int fd = fs.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+        if (fd >= 0)
+            return FileHandle(fs, fd);
+        if (errno != EEXIST || attempt == 3)
+            IoError::throwLastErrno();
+        if (fs.unlink(name.c_str()) != 0 && errno != ENOENT)
+            IoError::throwLastErrno();
+    }
+}
+
+// Gives a file the run created the owner, group and permission bits of the file it stands for,
+// as far as the process may. A group it may not give loses its bits, so that the new file is
+// never open to more people than the old one.
+void takeOwnership(FileSystem& fs, int fd, const struct stat& file) {
+    struct stat created {};
+    if (fs.fstat(fd, &created) != 0)
+        IoError::throwLastErrno();
+    mode_t mode = file.st_mode & 07777;
+    // Only root may give a file away; its owner may give it any group the owner belongs to.
+    // Changing the owner first keeps set-ID bits, which a change of owner clears.
+    if ((created.st_uid != file.st_uid || created.st_gid != file.st_gid) &&
+        fs.fchown(fd, file.st_uid, file.st_gid) != 0 &&
+        fs.fchown(fd, static_cast<uid_t>(-1), file.st_gid) != 0)
+        mode &= ~(S_IRWXG | S_ISGID);
+    if (fs.fchmod(fd, mode) != 0)
+        IoError::throwLastErrno();
+}
+
 } // namespace
 
-void removeTemporaries(FileSystem& fs, const Rewritten& file) {
+void discardRewritten(FileSystem& fs, Rewritten& file) {
     removeQuietly(fs, file.temporary);
     removeQuietly(fs, file.copy);
+    file.successor.reset();
+    file.original.reset();
 }
 
 Rewritten rewriteToTemporaries(const RunJob& zadanie, const RunOptions& options, FileSystem& fs) {
-    Rewritten file{0, zadanie.sciezka, {}, {}, zadanie.sciezka + ".bak", 0};
+    Rewritten file{0, zadanie.sciezka, {}, {}, zadanie.sciezka + ".bak", 0, {}, {}};
     struct stat info {};
     if (fs.lstat(file.target.c_str(), &info) != 0)
         IoError::throwLastErrno();
@@ -53,11 +141,7 @@ Rewritten rewriteToTemporaries(const RunJob& zadanie, const RunOptions& options,
         if (file.target.empty())
             IoError::throwLastErrno();
     }
-    FileHandle source(fs, fs.open(file.target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
-    if (!source || fs.fstat(source.get(), &info) != 0)
-        IoError::throwLastErrno();
-    if (!S_ISREG(info.st_mode))
-        throw IoError(kFileAccessDenied); // a directory or device is no text file to rewrite
+    FileHandle source = openLocked(fs, file.target, info);
     // Renaming needs no right to write the file; without this test a read-only file
     // would be replaced behind its owner's back.
     if ((info.st_mode & 0222) == 0)
@@ -67,25 +151,25 @@ Rewritten rewriteToTemporaries(const RunJob& zadanie, const RunOptions& options,
     file.device = info.st_dev;
     try {
         FileHandle temporary = createTemporary(fs, file.target, file.temporary);
-        if (fs.fchmod(temporary.get(), info.st_mode & 07777) != 0)
+        // Opened for the lock while only this process may read it, whatever bits it gets.
+        file.successor =
+            FileHandle(fs, fs.open(file.temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY));
+        if (!file.successor)
             IoError::throwLastErrno();
-        if (info.st_uid != ::geteuid() || info.st_gid != ::getegid())
-            fs.fchown(temporary.get(), info.st_uid, info.st_gid); // only root may; best effort
+        if (!lockBy(fs, file.successor.get(), Clock::now()))
+            throw IoError::fileInUse();
+        takeOwnership(fs, temporary.get(), info);
         FileHandle copy;
         std::optional<LineWriter> copyWriter;
         if (options.kopia) {
-            file.copy = zadanie.sciezka + ".$$$";
-            copy = FileHandle(fs, fs.open(file.copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666));
-            if (!copy)
-                IoError::throwLastErrno();
+            const std::string name = zadanie.sciezka + ".$$$";
+            copy = createCopy(fs, name);
+            file.copy = name;
+            takeOwnership(fs, copy.get(), info);
             copyWriter.emplace(fs, copy.get());
         }
 
-        LineSettings settings;
-        settings.opcje = options.korekty;
-        settings.cel = options.format;
-        settings.zrodlo = zadanie.znacznik;
-        settings.fps = zadanie.fpsFilmu != 0 ? zadanie.fpsFilmu : options.fps.value_or(0);
+        const LineSettings settings = lineSettingsFor(zadanie, options);
 
         LineReader reader(fs, source.get());
         LineWriter writer(fs, temporary.get());
@@ -99,9 +183,13 @@ Rewritten rewriteToTemporaries(const RunJob& zadanie, const RunOptions& options,
         while (reader.next(line)) {
             if (copyWriter)
                 copyWriter->writeLine(line);
-            if (line.empty())
+            if (line.empty()) {
+                ++file.changed;
                 continue;
+            }
             processLine(line, settings, output);
+            if (output != line)
+                ++file.changed;
             writer.writeLine(output);
             file.bytes += output.size() + 2;
         }
@@ -111,34 +199,33 @@ Rewritten rewriteToTemporaries(const RunJob& zadanie, const RunOptions& options,
             copyWriter->flush();
             copy.close();
         }
-        source.close();
     } catch (...) {
-        removeTemporaries(fs, file);
+        discardRewritten(fs, file);
         throw;
     }
+    file.original = std::move(source);
     return file;
 }
 
 std::optional<IoError> placeRewritten(Rewritten& file, BackgroundCloser& closer, FileSystem& fs) {
-    // Held open across the rename, the old file is freed by the closer instead of here.
-    FileHandle old(fs, fs.open(file.target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
     if (fs.rename(file.temporary.c_str(), file.target.c_str()) != 0) {
         const IoError error = IoError::fromErrnoValue(errno);
-        removeTemporaries(fs, file);
+        discardRewritten(fs, file);
         return error;
     }
     file.temporary.clear();
-    if (old)
-        closer.close(std::move(old));
-    if (file.copy.empty())
-        return std::nullopt;
-    // The file is done; should the backup fail, FILE.$$$ keeps the old content.
-    const bool backedUp = fs.rename(file.copy.c_str(), file.backup.c_str()) == 0;
-    const int renameError = errno;
-    file.copy.clear();
-    if (!backedUp)
-        return IoError::fromErrnoValue(renameError);
-    return std::nullopt;
+    std::optional<IoError> error;
+    if (!file.copy.empty()) {
+        // The file is done; should the backup fail, FILE.$$$ keeps the old content.
+        if (fs.rename(file.copy.c_str(), file.backup.c_str()) != 0)
+            error = IoError::fromErrnoValue(errno);
+        file.copy.clear();
+    }
+    file.successor.reset();
+    // Held open across the rename, the old file is freed by the closer instead of here.
+    fs.flock(file.original.get(), LOCK_UN);
+    closer.close(std::move(file.original));
+    return error;
 }
 
 } // namespace trelomat

@@ -75,9 +75,12 @@ void konwertujCzasDo(std::string_view prefiks, SubtitleFormat zrodlo, SubtitleFo
     size_t pos = 1;
     const std::int64_t start = readGroup(prefiks, pos, closing);
     std::int64_t stop = -1;
+    bool stopEmpty = false;
     if (start >= 0 && pos + 1 < prefiks.size() && prefiks[pos + 1] == opening) {
         pos += 2;
+        const size_t stopStart = pos;
         stop = readGroup(prefiks, pos, closing);
+        stopEmpty = pos == stopStart;
     }
     const auto convert = toFrames ? tenthsToFrames : framesToTenths;
     const std::int64_t newStart = stop >= 0 ? convert(start, fps) : -1;
@@ -93,7 +96,9 @@ void konwertujCzasDo(std::string_view prefiks, SubtitleFormat zrodlo, SubtitleFo
     char* const end = text + sizeof text;
     char* first = end;
     *--first = newClosing;
-    first = digitsBefore(first, newStop);
+    // An empty end group means "until the next subtitle" and stays empty.
+    if (!stopEmpty)
+        first = digitsBefore(first, newStop);
     *--first = newOpening;
     *--first = newClosing;
     first = digitsBefore(first, newStart);

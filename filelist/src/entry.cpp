@@ -8,7 +8,7 @@ namespace trelomat {
 namespace {
 
 bool addEntry(std::vector<plik>& pliki, const std::string& sciezka, unsigned atrybuty,
-              const std::vector<std::string>* directoryNames, FileSystem& fs) {
+              const DirectoryNames* directoryNames, FileSystem& fs) {
     // The walk has just listed the name: its kind is known, and whether it may be written is
     // asked only of the files that become entries.
     const bool listed = directoryNames != nullptr;
@@ -25,7 +25,7 @@ bool addEntry(std::vector<plik>& pliki, const std::string& sciezka, unsigned atr
     entry.znacznik = *detected.format;
     if (directoryNames) {
         const auto find = [directoryNames](std::string_view wanted) {
-            return matchMovieName(wanted, *directoryNames);
+            return std::string(directoryNames->find(wanted));
         };
         entry.film = findMovieData(sciezka, find, fs);
     } else {
@@ -48,7 +48,7 @@ bool DodajPlikZNapisami(std::vector<plik>& pliki, const std::string& sciezka, un
 }
 
 bool DodajPlikZNapisami(std::vector<plik>& pliki, const std::string& sciezka, unsigned atrybuty,
-                        const std::vector<std::string>& directoryNames, FileSystem& fs) {
+                        const DirectoryNames& directoryNames, FileSystem& fs) {
     return addEntry(pliki, sciezka, atrybuty, &directoryNames, fs);
 }
 

@@ -1,9 +1,12 @@
 #include "filelist/scan.h"
 
 #include "core/ascii_case.h"
+#include "filelist/directory_names.h"
 
 #include <algorithm>
+#include <climits>
 #include <dirent.h>
+#include <optional>
 #include <set>
 #include <unistd.h>
 #include <utility>
@@ -76,15 +79,29 @@ bool readOnly(FileSystem& fs, const std::string& path, unsigned char type) {
            tylkoDoOdczytu(fs, path.c_str(), info.st_mode);
 }
 
+// Whether the system can name `path` at all: a path of PATH_MAX bytes or more cannot be
+// opened, however deep the walk reached.
+bool reachable(const std::string& path) {
+    return path.size() < PATH_MAX;
+}
+
 void searchListing(FileSystem& fs, const std::string& directory, const Listing& listing,
-                   std::vector<plik>& pliki) {
+                   std::vector<plik>& pliki, std::vector<std::string>& unreachable) {
+    // Indexed once per directory, and only for one that holds a subtitle candidate.
+    std::optional<DirectoryNames> names;
     std::string path;
     for (const auto& entry : listing.entries) {
         if (!endsInTxt(entry.name))
             continue;
         path.assign(directory).append(entry.name);
+        if (!reachable(path)) {
+            unreachable.push_back(path);
+            continue;
+        }
+        if (!names)
+            names.emplace(listing.names);
         const unsigned char type = typeOf(fs, path, entry.type);
-        DodajPlikZNapisami(pliki, path, kindAttributes(entry.name, type), listing.names, fs);
+        DodajPlikZNapisami(pliki, path, kindAttributes(entry.name, type), *names, fs);
     }
 }
 
@@ -96,18 +113,21 @@ std::string withSlash(std::string directory) {
 
 } // namespace
 
-void SzukajPliki(const std::string& katalog, std::vector<plik>& pliki, FileSystem& fs) {
+std::vector<std::string> SzukajPliki(const std::string& katalog, std::vector<plik>& pliki,
+                                     FileSystem& fs) {
     const std::string directory = withSlash(katalog);
     Listing listing;
+    std::vector<std::string> unreachable;
     if (list(fs, directory, listing))
-        searchListing(fs, directory, listing, pliki);
+        searchListing(fs, directory, listing, pliki, unreachable);
+    return unreachable;
 }
 
-void drzewo(const std::string& katalog, bool podfoldery, std::vector<plik>& pliki, FileSystem& fs) {
-    if (!podfoldery) {
-        SzukajPliki(katalog, pliki, fs);
-        return;
-    }
+std::vector<std::string> drzewo(const std::string& katalog, bool podfoldery,
+                                std::vector<plik>& pliki, FileSystem& fs) {
+    if (!podfoldery)
+        return SzukajPliki(katalog, pliki, fs);
+    std::vector<std::string> unreachable;
     // Depth first without recursion, so a deep tree cannot exhaust the stack: the
     // subdirectories go on the stack in reverse, so the first is walked next.
     std::vector<std::string> stack{withSlash(katalog)};
@@ -122,17 +142,24 @@ void drzewo(const std::string& katalog, bool podfoldery, std::vector<plik>& plik
             continue;
         if (!list(fs, directory, listing))
             continue;
-        searchListing(fs, directory, listing, pliki);
+        searchListing(fs, directory, listing, pliki, unreachable);
         const size_t firstChild = stack.size();
         for (const auto& entry : listing.entries) {
             if (entry.name.front() == '.')
                 continue;
             std::string path = directory + entry.name;
+            if (!reachable(path + "/")) {
+                // Neither it nor anything below it can be named: said, never skipped silently.
+                if (entry.type == DT_DIR || entry.type == DT_LNK || entry.type == DT_UNKNOWN)
+                    unreachable.push_back(path + "/");
+                continue;
+            }
             if (typeOf(fs, path, entry.type) == DT_DIR)
                 stack.push_back(path + "/");
         }
         std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(firstChild), stack.end());
     }
+    return unreachable;
 }
 
 unsigned fileAttributes(const std::string& sciezka, FileSystem& fs) {

@@ -1,6 +1,6 @@
-// Draws the program's artwork: the main window's banner (a baseline JPEG written with libjpeg)
-// and the glyph buttons' images (24-bit BMPs). Run by resources/make_artwork.sh; the build only
-// uses the files it made.
+// Draws the program's artwork: the main window's banner (a baseline JPEG written with libjpeg),
+// the glyph buttons' images (24-bit BMPs) and the desktop icon in several sizes (PNGs). Run by
+// resources/make_artwork.sh; the build only uses the files it made.
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -121,6 +121,40 @@ QImage banner() {
     return picture;
 }
 
+// The desktop icon: a frame of film in the window's colours with two subtitle lines, drawn at
+// each size rather than scaled so that the small ones stay sharp.
+QImage icon(int size) {
+    QImage picture(size, size, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 64.0, size / 64.0);
+
+    const QRectF body(4, 8, 56, 48);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kDeepWindow);
+    painter.drawRoundedRect(body, 6, 6);
+    painter.setBrush(kList.darker(140));
+    for (int x = 10; x < 56; x += 10) {
+        painter.drawRoundedRect(QRectF(x, 11, 5, 4), 1, 1);
+        painter.drawRoundedRect(QRectF(x, 49, 5, 4), 1, 1);
+    }
+    const QRectF cell(8, 18, 48, 28);
+    QLinearGradient light(cell.topLeft(), cell.bottomLeft());
+    light.setColorAt(0, QColor(58, 92, 98));
+    light.setColorAt(1, QColor(33, 63, 69));
+    painter.setBrush(light);
+    painter.drawRect(cell);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(14, 33, 36, 4), 2, 2);
+    painter.setBrush(kList);
+    painter.drawRoundedRect(QRectF(20, 39, 24, 4), 2, 2);
+    return picture;
+}
+
+// The sizes of the hicolor icon theme the icon is drawn in.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
 enum class Look { Normal, Down, Disabled };
 
 QImage button(int width, const QString& text, Look look) {
@@ -206,6 +240,11 @@ int main(int argc, char** argv) {
             save(button(b.width, text, Look::Down), stem + "_down.bmp");
             if (b.dimmed)
                 save(button(b.width, text, Look::Disabled), stem + "_disabled.bmp");
+        }
+        for (int size : kIconSizes) {
+            const std::string path = directory + "/icons/" + std::to_string(size) + ".png";
+            if (!icon(size).save(QString::fromStdString(path), "PNG"))
+                throw std::runtime_error("cannot write " + path);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_artwork: %s\n", error.what());

@@ -4,6 +4,7 @@
 #include "value_codec.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace trelomat {
 namespace {
@@ -22,22 +23,29 @@ bool isComment(std::string_view line) {
 
 IniDocument IniDocument::parse(std::string_view bytes) {
     IniDocument document;
+    bool first = true;
     while (!bytes.empty()) {
         const size_t end = bytes.find('\n');
         std::string_view text = bytes.substr(0, end);
         bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-        if (text.ends_with('\r'))
+        // One CR before the LF (or at the end of the file) is part of the line's end; any other
+        // CR belongs to the line, so a rewrite gives back every line it does not own as it was.
+        const bool crlf = text.ends_with('\r');
+        if (crlf)
             text.remove_suffix(1);
+        if (std::exchange(first, false))
+            document.crlf_ = crlf;
 
         const std::string_view content = trimmed(text);
         if (!isComment(content) && content.front() == '[' && content.back() == ']') {
             const auto name = trimmed(content.substr(1, content.size() - 2));
-            document.sections_.push_back(Section{std::string(name), {}});
+            document.sections_.push_back(
+                Section{std::string(name), Line{std::string(text), {}, crlf}, {}});
             continue;
         }
         const size_t equals = text.find('=');
         const auto name = trimmed(text.substr(0, equals));
-        Line line{std::string(text), {}};
+        Line line{std::string(text), {}, crlf};
         if (!isComment(content) && equals != std::string_view::npos && !name.empty())
             line.name = name;
         document.sections_.back().lines.push_back(std::move(line));
@@ -47,11 +55,14 @@ IniDocument IniDocument::parse(std::string_view bytes) {
 
 std::string IniDocument::serialize() const {
     std::string out;
+    const auto append = [&out](const Line& line) {
+        out.append(line.text).append(line.crlf ? "\r\n" : "\n");
+    };
     for (const auto& section : sections_) {
         if (&section != &sections_.front())
-            out += "[" + section.name + "]\n";
+            append(section.header);
         for (const auto& line : section.lines)
-            out += line.text + "\n";
+            append(line);
     }
     return out;
 }
@@ -74,27 +85,32 @@ bool IniDocument::hasSection(std::string_view section) const {
 std::vector<std::pair<std::string, std::string>>
 IniDocument::values(std::string_view section) const {
     std::vector<std::pair<std::string, std::string>> result;
-    if (const Section* s = find(section))
-        for (const auto& line : s->lines) {
-            const bool seen = std::ranges::any_of(result, [&](const auto& value) {
-                return equalIgnoringCase(value.first, line.name);
-            });
-            if (!line.name.empty() && !seen)
-                result.emplace_back(
-                    line.name, std::string(leftTrimmed(line.text.substr(line.text.find('=') + 1))));
-        }
+    const Section* s = find(section);
+    if (!s)
+        return result;
+    std::unordered_set<std::string> seen;
+    for (const auto& line : s->lines) {
+        if (line.name.empty())
+            continue;
+        std::string folded = line.name;
+        std::ranges::transform(folded, folded.begin(), lowerAscii);
+        if (seen.insert(std::move(folded)).second)
+            result.emplace_back(
+                line.name, std::string(leftTrimmed(line.text.substr(line.text.find('=') + 1))));
+    }
     return result;
 }
 
 void IniDocument::set(std::string_view section, std::string_view name, std::string text) {
     Section* s = find(section);
     if (!s)
-        s = &sections_.emplace_back(Section{std::string(section), {}});
+        s = &sections_.emplace_back(
+            Section{std::string(section), Line{"[" + std::string(section) + "]", {}, crlf_}, {}});
     std::string lineText = std::string(name) + "=" + text;
     const auto it = std::ranges::find_if(
         s->lines, [&](const Line& line) { return equalIgnoringCase(line.name, name); });
     if (it != s->lines.end()) {
-        it->text = std::move(lineText);
+        it->text = std::move(lineText); // the line keeps its end
         return;
     }
     // New values go after the last line that is not blank, so blank lines that end a section
@@ -102,7 +118,7 @@ void IniDocument::set(std::string_view section, std::string_view name, std::stri
     const auto end = std::ranges::find_if(s->lines.rbegin(), s->lines.rend(), [](const Line& l) {
                          return !trimmed(l.text).empty();
                      }).base();
-    s->lines.insert(end, Line{std::move(lineText), std::string(name)});
+    s->lines.insert(end, Line{std::move(lineText), std::string(name), crlf_});
 }
 
 } // namespace trelomat

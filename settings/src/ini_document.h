@@ -7,10 +7,12 @@
 
 namespace trelomat {
 
-// An INI file kept line by line, so a rewrite keeps comments, unknown lines and the order of
-// everything it does not change. Section and value names match in any letter case.
+// An INI file kept line by line, so a rewrite keeps comments, unknown lines, the order of
+// everything it does not change and each line's own end. Section and value names match in any
+// letter case.
 class IniDocument {
 public:
+    // Linear in the size of the text, however many sections and values it holds.
     static IniDocument parse(std::string_view bytes);
     std::string serialize() const;
 
@@ -22,11 +24,13 @@ public:
 
 private:
     struct Line {
-        std::string text;
-        std::string name; // empty for lines that hold no value
+        std::string text;  // without its line end
+        std::string name;  // empty for lines that hold no value
+        bool crlf = false; // the line ended in "\r\n"; written back the same way
     };
     struct Section {
         std::string name;
+        Line header;
         std::vector<Line> lines;
     };
 
@@ -35,6 +39,8 @@ private:
 
     // The first section holds the lines before any header: the main group.
     std::vector<Section> sections_{Section{}};
+    // Lines this document adds end the way the file's first line does.
+    bool crlf_ = false;
 };
 
 } // namespace trelomat

@@ -23,11 +23,26 @@ namespace {
 constexpr std::string_view kNewFileHeader =
     "; Trelomat settings. Values: name=dword:<decimal>, name=sz:<text>, name=hex:<bytes>\n";
 
-// Reads the whole file; returns 0, or the errno of the failed call.
+// A settings file larger than this is not one the program wrote: it is not read.
+constexpr off_t kLargestFile = 1024 * 1024;
+
+// Reads the whole file; returns 0, or the errno of the failed call. Only a regular file (or a
+// link to one) of at most kLargestFile bytes is read: a FIFO or a device could block the start
+// or never end, so it fails with EINVAL, and a larger file with EFBIG.
 int readAll(FileSystem& fs, const std::filesystem::path& path, std::string& out) {
-    FileHandle file(fs, fs.open(path.c_str(), O_RDONLY));
-    if (!file)
+    struct stat info {};
+    if (fs.stat(path.c_str(), &info) != 0)
         return errno;
+    if (!S_ISREG(info.st_mode))
+        return EINVAL;
+    // Non-blocking, should the name have been replaced by a FIFO since.
+    FileHandle file(fs, fs.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
+    if (!file || fs.fstat(file.get(), &info) != 0)
+        return errno;
+    if (!S_ISREG(info.st_mode))
+        return EINVAL;
+    if (info.st_size > kLargestFile)
+        return EFBIG;
     char buffer[4096];
     for (;;) {
         const ssize_t n = fs.read(file.get(), buffer, sizeof buffer);
@@ -36,6 +51,8 @@ int readAll(FileSystem& fs, const std::filesystem::path& path, std::string& out)
         if (n == 0)
             return 0;
         out.append(buffer, static_cast<size_t>(n));
+        if (out.size() > static_cast<size_t>(kLargestFile))
+            return EFBIG; // it grew while being read
     }
 }
 

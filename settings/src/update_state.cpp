@@ -38,10 +38,20 @@ std::optional<UpdateState> readUpdateState(const SettingsStore& store) {
     const auto group = store.readGroup(kUpdateGroup);
     if (!group)
         return std::nullopt;
-    const Binary data = group->binary(kDayName);
-    if (data.size() != 8)
-        throw SettingsError::wrongType(kDayName);
-    return UpdateState{dateFromBytes(data), group->string(kSkipName)};
+    UpdateState state;
+    // A missing or damaged value reads as its first-time value: a damaged date counts as never
+    // checked, so the next check that receives text repairs it; nothing else is skipped.
+    try {
+        const Binary data = group->binary(kDayName);
+        if (data.size() == 8)
+            state.aktualizacja = dateFromBytes(data);
+    } catch (const SettingsError&) {
+    }
+    try {
+        state.pomijaj = group->string(kSkipName);
+    } catch (const SettingsError&) {
+    }
+    return state;
 }
 
 bool storeCheckDay(SettingsStore& store, double day) {

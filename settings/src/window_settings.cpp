@@ -27,17 +27,28 @@ void zapiszUstawienia(SettingsStore& store, const WindowSettings& settings) {
     store.write(kMainGroup, values, WriteMode::CreateGroup);
 }
 
-void loadWindowSettings(SettingsStore& store, WindowSettings& settings) {
+std::optional<SettingsError> loadWindowSettings(SettingsStore& store, WindowSettings& settings) {
     if (!store.exists())
         zapiszUstawienia(store, settings);
     const auto group = store.readGroup(kMainGroup);
     if (!group)
-        return;
+        return std::nullopt;
+    std::optional<SettingsError> firstError;
+    // One bad value costs only itself: it keeps the layout's value and the others are read.
+    const auto read = [&](auto& field, auto value) {
+        try {
+            field = value();
+        } catch (const SettingsError& error) {
+            if (!firstError)
+                firstError = error;
+        }
+    };
     for (size_t i = 0; i < std::size(kFlagNames); ++i)
-        settings.*kFlagFields[i] = group->dword(kFlagNames[i]) != 0;
+        read(settings.*kFlagFields[i], [&] { return group->dword(kFlagNames[i]) != 0; });
     for (size_t i = 0; i < std::size(kNumberNames); ++i)
-        settings.*kNumberFields[i] = group->dword(kNumberNames[i]);
-    settings.sciezka = group->string("sciezka");
+        read(settings.*kNumberFields[i], [&] { return group->dword(kNumberNames[i]); });
+    read(settings.sciezka, [&] { return group->string("sciezka"); });
+    return firstError;
 }
 
 } // namespace trelomat

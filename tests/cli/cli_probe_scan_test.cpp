@@ -1,4 +1,5 @@
 #include "support/avi_file.h"
+#include "support/deep_tree.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -54,6 +55,55 @@ TEST(CliScan, ListsTheEntriesInTheWindowsOrder) {
     EXPECT_EQ(missing.err, "trelomat-cli: " + root + "/nowhere: File not found.\n");
     EXPECT_EQ(runCommand(TRELOMAT_CLI, {"scan"}).status, 2);
     EXPECT_EQ(runCommand(TRELOMAT_CLI, {"scan", root, root}).status, 2);
+}
+
+TEST(CliScan, AFileIsNoDirectory) {
+    TempDir dir;
+    const std::string file = dir.write("a.txt", "{1}{2}x").string();
+    const auto result = runCommand(TRELOMAT_CLI, {"scan", file});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "trelomat-cli: " + file +
+                  ": not a directory; scan needs a DIR (detect and probe take files)\n");
+}
+
+TEST(CliScan, NamesWithNewlinesTabsOrBackslashesKeepOneRecordEach) {
+    TempDir dir;
+    const std::string root = dir.path().string();
+    dir.write("a\nb.txt", "{1}{2}x");
+    dir.write("c\td\\n.txt", "{1}{2}x");
+    const auto escaped = runCommand(TRELOMAT_CLI, {"scan", root});
+    EXPECT_EQ(escaped.status, 0);
+    EXPECT_EQ(escaped.out, "/mDVD/\tok\t0.000000\t" + root + "/a\\nb.txt\n" +
+                               "/mDVD/\tok\t0.000000\t" + root + "/c\\td\\\\n.txt\n");
+    const auto nulEnded = runCommand(TRELOMAT_CLI, {"scan", "-z", root});
+    EXPECT_EQ(nulEnded.status, 0);
+    EXPECT_EQ(nulEnded.out, "/mDVD/\tok\t0.000000\t" + root + "/a\nb.txt" + '\0' +
+                                "/mDVD/\tok\t0.000000\t" + root + "/c\td\\n.txt" + '\0');
+}
+
+// Files deeper than a path can name are reported, and the command fails, for scan and convert.
+TEST(CliScan, ReportsWhatLiesTooDeepToReach) {
+    TempDir dir;
+    const std::string root = dir.path().string();
+    dir.write("a.txt", "{1}{2}a");
+    const testing_support::DeepTree tree(dir.path(), "{1}{2}deep");
+    const std::string reported =
+        "trelomat-cli: " + tree.longName() +
+        ": path too long to reach, skipped\ntrelomat-cli: " + tree.firstUnreachable() +
+        ": path too long to reach, skipped\n";
+
+    const auto scan = runCommand(TRELOMAT_CLI, {"scan", "-r", root});
+    EXPECT_EQ(scan.out, "/mDVD/\tok\t0.000000\t" + root + "/a.txt\n");
+    EXPECT_EQ(scan.err, reported);
+    EXPECT_EQ(scan.status, 1);
+    EXPECT_EQ(runCommand(TRELOMAT_CLI, {"scan", root}).status, 0);
+
+    const auto convert = runCommand(TRELOMAT_CLI, {"convert", "-r", "--to", "mpl2", root});
+    EXPECT_EQ(convert.status, 1);
+    EXPECT_NE(convert.err.find(reported), std::string::npos) << convert.err;
+    EXPECT_EQ(testing_support::readBytes(dir.path() / "a.txt").front(), '[') << "the rest is done";
 }
 
 TEST(CliProbe, ReadsMoviesInTheNewerContainers) {

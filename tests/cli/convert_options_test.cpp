@@ -51,25 +51,40 @@ TEST(ConvertOptions, ArgumentsGiveARequest) {
     EXPECT_EQ(plain->opcje.fps, 23.976L);
     EXPECT_TRUE(plain->opcje.korekty.kolory && plain->opcje.korekty.kroj &&
                 plain->opcje.korekty.zamiana && plain->opcje.korekty.interpunkcja);
-    EXPECT_FALSE(plain->opcje.korekty.slesz || plain->opcje.kopia || plain->recursive);
+    EXPECT_FALSE(plain->opcje.korekty.slesz || plain->opcje.kopia || plain->recursive ||
+                 plain->dryRun);
     EXPECT_EQ(plain->paths, std::vector<std::string>{"a.txt"});
 
     const auto all = parse({"--to", "mpl2", "--fps", "29.970", "--keep-colours", "--keep-styles",
                             "--keep-italic-tags", "--drop-slashes", "--keep-punctuation",
-                            "--backup", "-r", "dir", "-", "--", "--to", "-x"},
+                            "--backup", "-r", "--dry-run", "dir", "-", "--", "--to", "-x"},
                            problem);
     ASSERT_TRUE(all);
     EXPECT_EQ(all->opcje.format, SubtitleFormat::Mpl2);
     EXPECT_EQ(all->opcje.fps, 29.97L);
     EXPECT_FALSE(all->opcje.korekty.kolory || all->opcje.korekty.kroj ||
                  all->opcje.korekty.zamiana || all->opcje.korekty.interpunkcja);
-    EXPECT_TRUE(all->opcje.korekty.slesz && all->opcje.kopia && all->recursive);
+    EXPECT_TRUE(all->opcje.korekty.slesz && all->opcje.kopia && all->recursive && all->dryRun);
     EXPECT_EQ(all->paths, (std::vector<std::string>{"dir", "-", "--to", "-x"}));
 
     const auto microDvd = parse({"--recursive", "--to", "mdvd", "x"}, problem);
     ASSERT_TRUE(microDvd);
     EXPECT_EQ(microDvd->opcje.format, SubtitleFormat::MicroDvd);
     EXPECT_TRUE(microDvd->recursive);
+}
+
+TEST(ConvertOptions, AValueMayFollowAnEqualsSign) {
+    std::string problem;
+    const auto joined = parse({"--to=mdvd", "--fps=25", "a.txt", "--", "--to=x"}, problem);
+    ASSERT_TRUE(joined) << problem;
+    EXPECT_EQ(joined->opcje.format, SubtitleFormat::MicroDvd);
+    EXPECT_EQ(joined->opcje.fps, 25.0L);
+    EXPECT_EQ(joined->paths, (std::vector<std::string>{"a.txt", "--to=x"}));
+    // "=" joins only the name and its own value: the next argument stays a path.
+    const auto mpl2 = parse({"--to=mpl2", "mdvd"}, problem);
+    ASSERT_TRUE(mpl2);
+    EXPECT_EQ(mpl2->opcje.format, SubtitleFormat::Mpl2);
+    EXPECT_EQ(mpl2->paths, std::vector<std::string>{"mdvd"});
 }
 
 TEST(ConvertOptions, UsageProblems) {
@@ -86,6 +101,10 @@ TEST(ConvertOptions, UsageProblems) {
         {{"--fps"}, fpsProblem},
         {{"--frobnicate", "a.txt"}, "unknown option '--frobnicate'"},
         {{"a.txt", "-R"}, "unknown option '-R'"},
+        {{"--to=", "a.txt"}, "--to needs mdvd or mpl2"},
+        {{"--fps=25.5", "a.txt"}, fpsProblem},
+        {{"--backup=yes", "a.txt"}, "option '--backup' takes no value"},
+        {{"--frob=1", "a.txt"}, "unknown option '--frob'"},
     };
     for (const auto& [args, expected] : cases) {
         std::string problem;
@@ -100,9 +119,14 @@ TEST(ConvertOptions, UsageText) {
         usageText(),
         "usage: trelomat-cli detect FILE...\n"
         "       trelomat-cli probe FILE...\n"
-        "       trelomat-cli scan [-r] DIR\n"
+        "       trelomat-cli scan [-r] [-z] DIR\n"
         "       trelomat-cli convert [OPTIONS] PATH...\n"
-        "options of convert:\n"
+        "       trelomat-cli --help | -h | --version\n"
+        "options of scan:\n"
+        "  -r, --recursive     its subdirectories too\n"
+        "  -z                  end each record with a NUL byte, the name as it is; without\n"
+        "                      -z, \\, newline and TAB in a name are written \\\\, \\n and \\t\n"
+        "options of convert (a value may also follow \"=\": --fps=25):\n"
         "  --to mdvd|mpl2      convert the timing to this format (default: no conversion)\n"
         "  --fps RATE          rate of files with no movie data: 12, 14.998, 23.976, 24, 25,\n"
         "                      29.97 or 30 (default 23.976)\n"
@@ -112,5 +136,6 @@ TEST(ConvertOptions, UsageText) {
         "  --drop-slashes      remove \"/\" italic markers\n"
         "  --keep-punctuation  no punctuation fixes\n"
         "  --backup            keep FILE.bak\n"
-        "  -r, --recursive     with DIR: its subdirectories too\n");
+        "  -r, --recursive     with DIR: its subdirectories too\n"
+        "  --dry-run           change nothing: print each change as a unified diff\n");
 }

@@ -6,12 +6,16 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace trelomat;
@@ -125,6 +129,129 @@ TEST(ConversionRunTest, KeepsPermissionBitsAndFollowsLinks) {
     EXPECT_EQ(readBytes(path), "[1][2]x\r\n");
     EXPECT_EQ(fs::status(path).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// The backup and the new file are never open to more people than the file was.
+TEST(ConversionRunTest, TheBackupAndTheNewFileTakeTheFilesPermissionsAndOwner) {
+    struct Case {
+        mode_t mode;
+        uid_t owner; // -1: this process's
+        gid_t group;
+    };
+    const auto me = static_cast<uid_t>(-1);
+    std::vector<Case> cases = {{0600, me, static_cast<gid_t>(-1)},
+                               {0640, me, static_cast<gid_t>(-1)}};
+    if (::geteuid() == 0)
+        cases.push_back({0640, 65534, 65534}); // only root may give a file away
+    const mode_t umask = ::umask(022);
+    for (const auto& c : cases) {
+        TempDir dir;
+        const auto path = dir.write("a.txt", "[1][2]a ,b\n");
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        RunOptions options;
+        options.kopia = true;
+        runConversion({{path.string(), mpl2, 0}}, options);
+        EXPECT_EQ(readBytes(path), "[1][2]a, b\r\n");
+        EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "[1][2]a ,b\r\n");
+        for (const auto& written : {path, dir.path() / "a.txt.bak"}) {
+            struct stat after {};
+            ASSERT_EQ(::stat(written.c_str(), &after), 0);
+            EXPECT_EQ(after.st_mode & 07777, c.mode) << written << " " << std::oct << c.mode;
+            EXPECT_EQ(after.st_uid, before.st_uid) << written;
+            EXPECT_EQ(after.st_gid, before.st_gid) << written;
+        }
+    }
+    ::umask(umask);
+}
+
+// A user who may not give the new files the file's group takes the group's rights away from
+// them instead: run as nobody on a file of nobody's with root's group.
+TEST(ConversionRunTest, AGroupThatCannotBeGivenGetsNoRights) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to become another user";
+    TempDir dir;
+    const auto path = dir.write("a.txt", "[1][2]a ,b\n");
+    constexpr uid_t nobody = 65534;
+    ASSERT_EQ(::chown(dir.path().c_str(), nobody, nobody), 0);
+    ASSERT_EQ(::chown(path.c_str(), nobody, 0), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(2);
+        RunOptions options;
+        options.kopia = true;
+        try {
+            runConversion({{path.string(), mpl2, 0}}, options);
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(readBytes(path), "[1][2]a, b\r\n");
+    for (const auto& written : {path, dir.path() / "a.txt.bak"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(written.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0604u) << written;
+        EXPECT_EQ(info.st_uid, nobody) << written;
+        EXPECT_EQ(info.st_gid, nobody) << written;
+    }
+}
+
+// Another run holds the file: it is waited for a while, then reported and left as it was; a
+// file freed within the wait is rewritten.
+TEST(ConversionRunTest, AFileAnotherRunHoldsIsWaitedForThenReported) {
+    TempDir dir;
+    const auto path = dir.write("a.txt", "[1][2]a ,b\n");
+    RunOptions options;
+    options.kopia = true;
+    const int held = ::open(path.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    try {
+        runConversion({{path.string(), mpl2, 0}}, options);
+        FAIL() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.code(), kFileInUse);
+        EXPECT_EQ(errorBoxText(error.what()), "I/O error 32: file in use by another run.");
+    }
+    EXPECT_EQ(readBytes(path), "[1][2]a ,b\n");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"a.txt"});
+
+    std::thread release([held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::close(held);
+    });
+    runConversion({{path.string(), mpl2, 0}}, options);
+    release.join();
+    EXPECT_EQ(readBytes(path), "[1][2]a, b\r\n");
+    EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "[1][2]a ,b\r\n");
+}
+
+// The run that held the file put a new one in its place meanwhile: the waiting run rewrites
+// the new file, and its backup holds the new file's content, not the one replaced.
+TEST(ConversionRunTest, AFileReplacedWhileWaitedForIsRewrittenAnew) {
+    TempDir dir;
+    const auto path = dir.write("a.txt", "[1][2]old ,text\n");
+    const int held = ::open(path.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::thread otherRun([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto replacement = dir.write("a.txt.new", "[1][2]new ,text\n");
+        fs::rename(replacement, path);
+        ::close(held);
+    });
+    RunOptions options;
+    options.kopia = true;
+    runConversion({{path.string(), mpl2, 0}}, options);
+    otherRun.join();
+    EXPECT_EQ(readBytes(path), "[1][2]new, text\r\n");
+    EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "[1][2]new ,text\r\n");
 }
 
 TEST(ConversionRunTest, TheSameFileTwiceIsRewrittenTwice) {
@@ -243,6 +370,8 @@ TEST(ConversionRunTest, AnyFailingCallLosesNothing) {
         {Call::fchmod, EPERM, "File access denied"},
         {Call::syncfs, EIO, "I/O error 5"},
         {Call::rename, EXDEV, "I/O error 18"},
+        {Call::stat, EIO, "I/O error 5"},
+        {Call::flock, EIO, "I/O error 5"},
     };
     // Long enough to need several reads and writes per file.
     const std::string oldContent = manyLines(6000);

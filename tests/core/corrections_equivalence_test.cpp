@@ -8,10 +8,17 @@ using namespace trelomat;
 
 namespace {
 
-// Dense: every byte some rule acts on. Sparse: mostly words, so that many lines need only one
-// stage or none.
-const std::string kDense = " |/{}yYcCiI:.,?!a";
-const std::string kSparse = "abcdefghijklmnopqrstuvwxyzabcdefghijklm ., ?!|/";
+// Dense: every byte some rule acts on, the ends of the digits' range and a NUL among them.
+// Sparse: mostly words and numbers, so that many lines need only one stage or none.
+const std::string kDense = std::string(" |/{}yYcCiI:.,?!a09") + '\0';
+const std::string kSparse = "abcdefghijklmnopqrstuvwxyz0123456789 ., ?!|/";
+
+// The benchmark build runs far more random lines than the everyday test build.
+#ifdef TRELOMAT_MANY_RANDOM_LINES
+constexpr int kLinesPerOptionSet = 250000;
+#else
+constexpr int kLinesPerOptionSet = 12000;
+#endif
 
 std::string randomLine(std::mt19937& rng, const std::string& alphabet) {
     static const std::vector<std::string> tags = {"{y:i}", "{Y:i}", "{y:b}", "{c:$00ff00}"};
@@ -36,7 +43,7 @@ TEST(PoprawTekstLinii, AgreesWithTheRuleByRuleDefinition) {
                                    .zamiana = (set & 8) != 0,
                                    .interpunkcja = (set & 16) != 0};
         int failures = 0;
-        for (int n = 0; n < 12000 && failures < 5; ++n) {
+        for (int n = 0; n < kLinesPerOptionSet && failures < 5; ++n) {
             const std::string line = randomLine(rng, n % 2 ? kSparse : kDense);
             std::string fast = "[1][2]";
             PoprawTekstLinii(line, options, fast);

@@ -8,6 +8,8 @@ void deleteWhileContains(std::string& s, const std::string& pair, size_t offset)
         s.erase(at + offset, 1);
 }
 
+const char* const kDigits = "0123456789";
+
 bool oneOf(char c, const char* set) {
     return std::string(set).find(c) != std::string::npos;
 }
@@ -33,7 +35,9 @@ std::string referenceCorrections(std::string s, const trelomat::OpcjeKorekty& o)
         deleteWhileContains(s, " ,", 0);
         deleteWhileContains(s, " .", 0);
         for (size_t p = 1; p < s.size(); ++p) { // 1-based, up to the last-but-one of the grown text
-            if (oneOf(s[p - 1], "!,.?") && !oneOf(s[p], " !,.?|"))
+            const bool inNumber =
+                oneOf(s[p - 1], ",.") && p >= 2 && oneOf(s[p - 2], kDigits) && oneOf(s[p], kDigits);
+            if (oneOf(s[p - 1], "!,.?") && !oneOf(s[p], " !,.?|") && !inNumber)
                 s.insert(p, 1, ' ');
         }
     }

@@ -44,7 +44,17 @@ TEST(PoprawTekstLinii, FixesPunctuation) {
         {"Hm...tak?!Nie", "Hm... tak?! Nie"},
         {"Czekaj......dobrze", "Czekaj... dobrze"},
         {"To.....", "To..."},
-        {"3.5 mln", "3. 5 mln"},
+        // Inside a number a "," or "." keeps its digits together.
+        {"1,5 mln", "1,5 mln"},
+        {"12.30", "12.30"},
+        {"3.14", "3.14"},
+        {"Za 12 .30 min", "Za 12.30 min"},
+        {"1,5,7", "1,5,7"},
+        {"Tak.5 razy", "Tak. 5 razy"},
+        {"Lat 5,a nie 6", "Lat 5, a nie 6"},
+        {"1.,5", "1., 5"},
+        {"1?5", "1? 5"},
+        {"1...5", "1... 5"},
         {"Koniec.", "Koniec."},
         {"a.|b", "a.|b"},
     });

@@ -12,7 +12,10 @@ TEST(ErrorText, FullStopOnlyAfterCharactersThatSortAfterIt) {
         {"Failed to get data for 'kolory'", "Failed to get data for 'kolory'"},
         {"Cannot open file (brak)", "Cannot open file (brak)"},
         {"Disk full", "Disk full."},
-        {"I/O error 32", "I/O error 32."},
+        {"I/O error 32", "I/O error 32 (Broken pipe)."},
+        {"I/O error 20", "I/O error 20 (Not a directory)."},
+        {"I/O error 9999", "I/O error 9999."}, // a number the system does not know
+        {"I/O error 20x", "I/O error 20x."},
         {"Already stopped.", "Already stopped."},
         {"Really?", "Really?."},
         {"Done!", "Done!"},

@@ -44,7 +44,7 @@ TEST(ProcessLine, KeepsAFrameRateHeaderByteForByte) {
     LineSettings settings;
     EXPECT_EQ(processed("{1}{1}23.976", settings), "{1}{1}23.976");
     EXPECT_EQ(processed("{0}{0}29,97", settings), "{0}{0}29,97");
-    EXPECT_EQ(processed("{1}{1}23.976 fps", settings), "{1}{1}23. 976 fps");
+    EXPECT_EQ(processed("{1}{1}23.976  fps", settings), "{1}{1}23.976 fps");
 
     settings.zrodlo = SubtitleFormat::MicroDvd;
     settings.cel = SubtitleFormat::Mpl2;

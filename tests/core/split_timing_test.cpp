@@ -80,6 +80,10 @@ TEST(KonwertujCzas, ConvertsBetweenBracketFormats) {
         {"[81][0]", mpl2, mDvd, 25, "{203}{0}"},
         {"{100}{250}", mDvd, mpl2, 25, "[40][100]"},
         {"[][5]", mpl2, mDvd, 25, "{0}{12}"},
+        // An empty end group shows the subtitle until the next one: it stays empty.
+        {"{60}{}", mDvd, mpl2, 25, "[24][]"},
+        {"[160][]", mpl2, mDvd, 25, "{400}{}"},
+        {"[][]", mpl2, mDvd, 25, "{0}{}"},
         {"[0015][0038]", mpl2, mDvd, 23.976L, "{36}{91}"},
         {"{1}{2}", mDvd, mpl2, 25, "[0][1]"},
         // Extended precision with ties to even: exact halves go to the even neighbour.

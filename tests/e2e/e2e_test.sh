@@ -110,10 +110,24 @@ read -r r g b < <(python3 "$here/xwd_pixels.py" "$work/shot.xwd" 490,200)
 red=$(python3 "$here/xwd_pixels.py" "$work/shot.xwd" --count-red 26,317,400,520)
 [ "$red" -gt 10 ] || fail "no red entry for the files without a movie ($red red pixels)"
 
+# --- a run that fails in the middle, then a second press ---
+# b.txt was listed and ticked as a file; a directory in its place makes the run fail there,
+# even for root. The error box names the file; Enter closes it.
+rm "$films/b.txt"
+mkdir "$films/b.txt"
 click "$main" 51 545 # "Konwertuj"
+box=$(xdotool search --sync --limit 1 --onlyvisible --name '^Trelomat Zorozoz$' 2>/dev/null | head -1)
+[ -n "$box" ] || fail "no error box for the failing file"
+xdotool windowactivate --sync "$box" key --clearmodifiers Return
+sleep 0.5
+expect_file "$films/a.txt.bak" '[10][25]Ala ma kota ,a kot ?\r\n\r\n[47][60]{y:i}Koniec.\r\n'
+expect_file "$films/c.txt" '00:01:02:Tekst ,x\n' # after the failing file: not reached
+rmdir "$films/b.txt"
+printf '{1}{1}23.976\n{100}{200}Tekst||drugi\n' >"$films/b.txt"
+click "$main" 51 545 # "Konwertuj" again: on from the failing file
 sleep 1
 
-# --- the files on disk ---
+# --- the files on disk: each converted once, each backup the content from before ---
 expect_file "$films/a.txt" '{25}{62}Ala ma kota, a kot?\r\n{117}{150}/Koniec.\r\n'
 expect_file "$films/a.txt.bak" '[10][25]Ala ma kota ,a kot ?\r\n\r\n[47][60]{y:i}Koniec.\r\n'
 expect_file "$films/b.txt" '{1}{1}23.976\r\n{100}{200}Tekst|drugi\r\n'
@@ -143,6 +157,28 @@ confirm=$(xdotool search --sync --limit 1 --onlyvisible --name '^Ustawienia zapi
 [ -n "$confirm" ] || fail "no confirmation after Ctrl+S"
 grep -q '^format=dword:0' "$settings" || fail "Ctrl+S did not store format"
 press_enter_on "$confirm"
+
+# --- a command line through a linked folder ticks its file ---
+ln -s "$films" "$work/skrot"
+printf '[1][2]Przez ,skrot\n' >"$films/d.txt"
+TRELOMAT_UPDATE_URL=http://127.0.0.1:1 "$binary" "$work/skrot/d.txt" >"$work/trelomat2.log" 2>&1 &
+second=$!
+pids+=("$second")
+for _ in $(seq 100); do
+    second_main=$(xdotool search --onlyvisible --pid "$second" --name '^Trelomat Zorozoz ver' 2>/dev/null | head -1)
+    [ -n "$second_main" ] && break
+    sleep 0.1
+done
+[ -n "$second_main" ] || fail "the second window did not appear"
+sleep 0.5
+click "$second_main" 51 545 # "Konwertuj": enabled only when d.txt is ticked
+sleep 1
+expect_file "$films/d.txt" '[1][2]Przez, skrot\r\n'
+expect_file "$films/d.txt.bak" '[1][2]Przez ,skrot\r\n' # the old lines, with CR LF
+expect_file "$films/c.txt" '00:01:02:Tekst, x\r\n'
+# The second window has done its part; the clean exit is checked on the first one below.
+kill "$second"
+wait "$second" 2>/dev/null
 
 # --- a clean exit ---
 # Alt+F4 asks the window manager to close the window, as a person would.

@@ -1,5 +1,6 @@
 #include "filelist/scan.h"
 #include "support/avi_file.h"
+#include "support/deep_tree.h"
 #include "support/failing_file_system.h"
 #include "support/temp_dir.h"
 
@@ -130,4 +131,23 @@ TEST(Drzewo, FindsMoviesInAnyLetterCaseAndNamesInAnyEncoding) {
     EXPECT_EQ(pliki[1].nazwa, cp1250 + ".txt");
     EXPECT_EQ(pliki[1].fpsFilmu, 25.0L);
     EXPECT_EQ(pliki[0].fpsFilmu, 0);
+}
+
+// A tree deeper than a path can name: every file a path reaches is listed, and what lies
+// beyond is returned for the caller to report, never skipped silently.
+TEST(Drzewo, ReturnsWhatNoPathCanReach) {
+    TempDir dir;
+    dir.write("a.txt", "{1}{2}a");
+    const testing_support::DeepTree tree(dir.path(), "{1}{2}deep");
+
+    std::vector<plik> pliki;
+    const auto unreachable = drzewo(dir.path().string(), true, pliki);
+    EXPECT_EQ(unreachable, (std::vector<std::string>{tree.longName(), tree.firstUnreachable()}));
+    ASSERT_EQ(pliki.size(), 1u);
+    EXPECT_EQ(pliki[0].nazwa, "a.txt");
+
+    pliki.clear();
+    EXPECT_EQ(SzukajPliki(tree.lastReachable(), pliki), std::vector<std::string>{tree.longName()});
+    EXPECT_TRUE(pliki.empty());
+    EXPECT_TRUE(drzewo(dir.path().string(), false, pliki).empty());
 }

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -127,8 +130,69 @@ TEST_F(StoreTest, HandEditsSurviveARewrite) {
     SettingsStore store(file());
     store.write(kMainGroup, {{"kolory", std::int32_t{1}}, {"kroj", std::int32_t{1}}},
                 WriteMode::CreateGroup);
-    EXPECT_EQ(content(), "# moje\nkolory=dword:1\nobce=sz:zostaje\nkroj=dword:1\n\n"
-                         "[aktualizacja]\npomijaj=sz:Wersja 9\n\n[inna]\nx=dword:3\n");
+    // A file with CR LF line ends keeps them, also on the lines the save writes.
+    EXPECT_EQ(content(), "# moje\r\nkolory=dword:1\r\nobce=sz:zostaje\r\nkroj=dword:1\r\n\r\n"
+                         "[aktualizacja]\r\npomijaj=sz:Wersja 9\r\n\r\n[inna]\r\nx=dword:3\r\n");
+}
+
+TEST_F(StoreTest, SavesNeverChangeLinesTheyDoNotOwnWhateverTheirEnd) {
+    // "[x]\r\r" is no group header: its second CR is part of the line. Were one CR lost per
+    // save, it would become one and capture the values after it.
+    const std::string foreign = "[x]\r\r\nkroj=dword:0\r\r\n; uwaga\r\r\r\n[ inna ]  \n";
+    writeFile("kolory=dword:0\n" + foreign);
+    SettingsStore store(file());
+    for (int save = 1; save <= 3; ++save) {
+        store.write(kMainGroup, {{"kolory", std::int32_t{save}}}, WriteMode::CreateGroup);
+        EXPECT_EQ(content(), "kolory=dword:" + std::to_string(save) + "\n" + foreign) << save;
+        EXPECT_FALSE(store.readGroup("x")) << save;
+        EXPECT_TRUE(store.readGroup("inna")) << save;
+    }
+}
+
+TEST_F(StoreTest, OnlyARegularFileOfAtMostOneMegabyteIsRead) {
+    std::filesystem::create_directories(file().parent_path());
+    SettingsStore store(file());
+    // Runs the action; should it block on a FIFO, a writer that closes at once ends the wait.
+    const auto inTime = [&](const std::function<void()>& action) {
+        auto running = std::async(std::launch::async, action);
+        if (running.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+            ::close(::open(file().c_str(), O_WRONLY | O_NONBLOCK));
+            ADD_FAILURE() << "blocked";
+        }
+        running.get();
+    };
+    const auto readInTime = [&] {
+        bool read = false;
+        inTime([&] { read = store.readGroup(kMainGroup).has_value(); });
+        return read;
+    };
+
+    ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+    EXPECT_FALSE(readInTime()) << "a FIFO";
+    std::string message;
+    inTime([&] {
+        message = messageOf([&] {
+            store.write(kMainGroup, {{"kolory", std::int32_t{1}}}, WriteMode::CreateGroup);
+        });
+    });
+    EXPECT_EQ(message, "Failed to set data for 'kolory'");
+    EXPECT_TRUE(std::filesystem::is_fifo(file())) << "never replaced by a save";
+    std::filesystem::remove(file());
+
+    // A link to a FIFO is no better.
+    const auto fifo = config_.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(fifo, file());
+    EXPECT_FALSE(readInTime()) << "a link to a FIFO";
+    std::filesystem::remove(file());
+
+    // Up to 1 MB is read; one byte more is not.
+    const std::string values = "kolory=dword:1\n";
+    std::string padding(1024 * 1024 - values.size() - 1, ';');
+    writeFile(values + padding + "\n");
+    EXPECT_TRUE(readInTime()) << "exactly 1 MB";
+    writeFile(values + padding + ";\n");
+    EXPECT_FALSE(readInTime()) << "1 MB and a byte";
 }
 
 TEST_F(StoreTest, ModesDecideWhetherAGroupIsCreated) {

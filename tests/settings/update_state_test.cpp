@@ -1,4 +1,3 @@
-#include "settings/errors.h"
 #include "settings/update_state.h"
 #include "support/config_home.h"
 
@@ -34,27 +33,25 @@ TEST_F(UpdateStateTest, NothingIsStoredIntoAnAbsentGroup) {
     EXPECT_EQ(content(), "kolory=dword:1\n");
 }
 
-TEST_F(UpdateStateTest, BadValuesFailTheRead) {
+TEST_F(UpdateStateTest, MissingOrDamagedValuesReadAsFirstTimeValues) {
     struct Case {
-        std::string group, error;
+        std::string group;
+        double day;
+        std::string skipped;
     };
     const std::vector<Case> cases = {
-        {"pomijaj=sz:\n", "Failed to get data for 'aktualizacja'"},
-        {"aktualizacja=hex:00,00,00,00\n", "Invalid data type for 'aktualizacja'"},
-        {"aktualizacja=dword:0\n", "Invalid data type for 'aktualizacja'"},
-        {"aktualizacja=hex:00,00,00,00,00,00,00,00\npomijaj=dword:1\n",
-         "Invalid data type for 'pomijaj'"},
+        {"pomijaj=sz:Wersja 2\n", 0.0, "Wersja 2"},
+        {"aktualizacja=hex:00,00,00,00\npomijaj=sz:Wersja 2\n", 0.0, "Wersja 2"},
+        {"aktualizacja=dword:0\n", 0.0, ""},
+        {"aktualizacja=hex:zz\n", 0.0, ""},
+        {"aktualizacja=hex:00,00,00,00,00,f9,e5,40\npomijaj=dword:1\n", 45000.0, ""},
+        {"aktualizacja=hex:00,00,00,00,00,f9,e5,40\n", 45000.0, ""},
     };
     for (const auto& c : cases) {
         writeFile("[aktualizacja]\n" + c.group);
-        SettingsStore store(file());
-        try {
-            readUpdateState(store);
-            ADD_FAILURE() << c.error;
-        } catch (const SettingsError& error) {
-            EXPECT_EQ(std::string(error.what()), c.error);
-        }
+        const auto state = readUpdateState(SettingsStore(file()));
+        ASSERT_TRUE(state) << c.group;
+        EXPECT_EQ(state->aktualizacja, c.day) << c.group;
+        EXPECT_EQ(state->pomijaj, c.skipped) << c.group;
     }
-    writeFile("[aktualizacja]\naktualizacja=hex:00,00,00,00,00,00,00,00\n");
-    EXPECT_EQ(readUpdateState(SettingsStore(file()))->pomijaj, "");
 }

@@ -23,11 +23,11 @@ protected:
     std::string loadError(WindowSettings& u) {
         SettingsStore store(file());
         try {
-            loadWindowSettings(store, u);
+            const auto badValue = loadWindowSettings(store, u);
+            return badValue ? badValue->what() : "";
         } catch (const SettingsError& error) {
             return error.what();
         }
-        return "";
     }
 };
 
@@ -84,7 +84,7 @@ TEST_F(WindowSettingsTest, SaveThenLoadRoundTrips) {
     EXPECT_TRUE(loaded == saved);
 }
 
-TEST_F(WindowSettingsTest, ABadValueStopsTheLoadThereKeepingWhatWasRead) {
+TEST_F(WindowSettingsTest, ABadValueKeepsItsDefaultAndTheOthersAreRead) {
     struct Case {
         std::string from, to, error;
     };
@@ -95,26 +95,45 @@ TEST_F(WindowSettingsTest, ABadValueStopsTheLoadThereKeepingWhatWasRead) {
         {"left=dword:5000\n", "left=hex:01,00,00,00\n", "Invalid data type for 'left'"},
         {"sciezka=sz:/mnt/filmy\n", "sciezka=dword:1\n", "Invalid data type for 'sciezka'"},
     };
+    const WindowSettings saved{false, false, false, true, false, true, true,
+                               7,     -1,    700,   800,  -30,   5000, "/mnt/filmy"};
     for (const auto& c : cases) {
-        std::string saved = kSaved;
-        saved.replace(saved.find(c.from), c.from.size(), c.to);
-        writeFile(saved);
+        std::string text = kSaved;
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        writeFile(text);
         WindowSettings u = defaults();
         EXPECT_EQ(loadError(u), c.error);
-        // Values before the failing one are read, the others keep the window's state.
-        const bool pastTyp = c.from.starts_with("left") || c.from.starts_with("sciezka");
-        EXPECT_EQ(u.kolory, c.from.starts_with("kolory")) << c.error;
-        EXPECT_EQ(u.fps, c.from.starts_with("kolory") ? 2 : 7) << c.error;
-        EXPECT_EQ(u.wysokosc, pastTyp ? 700 : 592) << c.error;
-        EXPECT_EQ(u.sciezka, "/home/ola") << c.error;
+        WindowSettings expected = saved;
+        const std::string name = c.from.substr(0, c.from.find('='));
+        if (name == "kolory")
+            expected.kolory = defaults().kolory;
+        else if (name == "typ")
+            expected.typ = defaults().typ;
+        else if (name == "left")
+            expected.left = defaults().left;
+        else
+            expected.sciezka = defaults().sciezka;
+        EXPECT_TRUE(u == expected) << c.error;
     }
 }
 
-TEST_F(WindowSettingsTest, AStoreWithOnlyTheUpdateGroupFailsAtTheFirstValue) {
+TEST_F(WindowSettingsTest, TheFirstOfSeveralBadValuesIsReported) {
+    writeFile("fps=sz:25\nkopia=dword:1\n");
+    WindowSettings u = defaults();
+    EXPECT_EQ(loadError(u), "Failed to get data for 'kolory'");
+    WindowSettings expected = defaults();
+    expected.kopia = true;
+    expected.sciezka = ""; // missing, so empty
+    EXPECT_TRUE(u == expected);
+}
+
+TEST_F(WindowSettingsTest, AStoreWithOnlyTheUpdateGroupKeepsEveryDefault) {
     writeFile("[aktualizacja]\naktualizacja=hex:00,00,00,00,00,00,00,00\npomijaj=sz:\n");
     WindowSettings u = defaults();
     EXPECT_EQ(loadError(u), "Failed to get data for 'kolory'");
-    EXPECT_TRUE(u == defaults());
+    WindowSettings expected = defaults();
+    expected.sciezka = ""; // missing, so empty
+    EXPECT_TRUE(u == expected);
 }
 
 TEST_F(WindowSettingsTest, AMissingDirectoryReadsAsEmpty) {

@@ -38,6 +38,13 @@ QString HttpServer::base() const {
 }
 
 void HttpServer::answer(QTcpSocket* socket) {
+    if (redirects_ > 0) {
+        --redirects_;
+        socket->write("HTTP/1.1 302 Found\r\nLocation: " + location_ +
+                      "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        socket->disconnectFromHost();
+        return;
+    }
     switch (behaviour_) {
     case Behaviour::Answer:
         bytesSent_ += socket->write(headers(status_, body_.size()) + body_);

@@ -18,6 +18,11 @@ public:
     explicit HttpServer(Behaviour behaviour, QByteArray body = {}, int status = 200);
 
     QString base() const;
+    // The next `times` requests are answered "302 Found" with this Location.
+    void redirect(QByteArray location, int times = 1) {
+        location_ = std::move(location);
+        redirects_ = times;
+    }
     qsizetype requests() const { return requests_.size(); }
     // The request's line and headers, as they came.
     QByteArray lastRequest() const { return requests_.isEmpty() ? QByteArray() : requests_.last(); }
@@ -35,4 +40,6 @@ private:
     QList<QByteArray> requests_;
     qint64 bytesSent_ = 0;
     bool clientClosed_ = false;
+    QByteArray location_;
+    int redirects_ = 0;
 };

@@ -75,15 +75,57 @@ TEST_F(FileList, AFailedRunShowsTheErrorAndLeavesEveryFileAndTheList) {
     ModalWatcher watcher(
         [&](QDialog&) { hourglassWhileShown = QGuiApplication::overrideCursor() != nullptr; });
     form->GlyphButton3Click();
-    EXPECT_EQ(watcher.text, QStringLiteral("File access denied."));
+    EXPECT_EQ(watcher.text, QString::fromStdString(readOnly.string()) + "\nFile access denied.");
     EXPECT_FALSE(hourglassWhileShown);
     EXPECT_EQ(readBytes(readOnly), kMdvd);
     EXPECT_EQ(readBytes(writable), kMdvd);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
-    // The list is not rebuilt: both entries are still ticked.
+    // The list is not rebuilt: nothing was done, so both entries are still ticked.
     EXPECT_TRUE(form->pliki()[0].zaznaczony && form->pliki()[1].zaznaczony);
     EXPECT_EQ(panel(0), QStringLiteral("GOTOWY"));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FileList, ASecondPressAfterAFailureNeverRedoesAFileOrItsBackup) {
+    // The failing file sits in the middle, and its name is Windows-1250, as old names are.
+    const std::string failing = "c\xBF\xF3\xB3w.txt"; // "cżółw.txt"
+    std::vector<fs::path> files;
+    for (const std::string name : {"a.txt", "b.txt", failing.c_str(), "d.txt", "e.txt"})
+        files.push_back(dir.write(name, kMdvd));
+    showTree();
+    ASSERT_EQ(names()[2], failing);
+    form->GlyphButton2Click();
+    form->kopia->setChecked(true);
+    form->format->setChecked(true);
+    form->typ->setCurrentIndex(1); // to MPL2
+    // Listed as a file, then a directory in its place: the run fails there, even for root.
+    fs::remove(files[2]);
+    fs::create_directory(files[2]);
+
+    ModalWatcher watcher;
+    form->GlyphButton3Click();
+    const QString shownPath = QString::fromStdString(dir.path().string()) + "/cżółw.txt\n";
+    EXPECT_TRUE(watcher.text.startsWith(shownPath)) << watcher.text.toStdString();
+    EXPECT_GT(watcher.text.size(), shownPath.size() + 1);
+    const std::vector<bool> ticked = {false, false, true, true, true};
+    for (std::size_t i = 0; i < ticked.size(); ++i)
+        EXPECT_EQ(form->pliki()[i].zaznaczony, ticked[i]) << i;
+    EXPECT_EQ(panel(1), QStringLiteral("  Zaznaczono : 3/5"));
+    const std::string converted = readBytes(files[0]);
+    EXPECT_EQ(converted.substr(0, 6), "[4][8]");
+    EXPECT_EQ(readBytes(files[1]), converted);
+    EXPECT_EQ(readBytes(files[3]), kMdvd);
+
+    // The second press goes on from the failing file; the first two keep their backups.
+    fs::remove(files[2]);
+    dir.write(failing, kMdvd);
+    ModalWatcher none;
+    form->GlyphButton3Click();
+    EXPECT_FALSE(none.shown) << none.text.toStdString();
+    for (const fs::path& file : files) {
+        EXPECT_EQ(readBytes(file), converted) << file;
+        EXPECT_EQ(readBytes(file.string() + ".bak"), kMdvd) << file;
+    }
 }
 
 TEST_F(FileList, NamesAreKeptAsTheFileSystemsBytes) {

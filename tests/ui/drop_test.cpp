@@ -112,6 +112,7 @@ TEST_F(DropTarget, ADroppedSubtitleFileJoinsTheListOnce) {
     const auto c = home_.write("inny/c.txt", "[1][2]c\n");
     const auto notes = home_.write("inny/notes.txt", "not subtitles\n");
     const auto srt = home_.write("inny/d.srt", "{1}{2}d\n");
+    std::filesystem::create_directory_symlink(inny, home() / "skrot");
     Tform1 form;
     form.FormCreate();
     ASSERT_TRUE(form.pliki().empty());
@@ -119,7 +120,9 @@ TEST_F(DropTarget, ADroppedSubtitleFileJoinsTheListOnce) {
     drop(form, {a, b, c}); // only the first file of a drop is taken
     EXPECT_EQ(names(form), (std::vector<std::string>{"a.txt"}));
     EXPECT_FALSE(form.tickButtonsShown());
-    drop(form, {a});     // never listed twice
+    drop(form, {a}); // never listed twice, whatever path names the file
+    drop(form, {home() / "skrot" / "a.txt"});
+    drop(form, {inny / "." / "a.txt"});
     drop(form, {notes}); // not a subtitle file
     drop(form, {srt});   // not a ".txt" file
     EXPECT_EQ(names(form), (std::vector<std::string>{"a.txt"}));

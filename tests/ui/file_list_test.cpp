@@ -1,7 +1,10 @@
 #include "file_list_fixture.h"
+#include "filelist/display_name.h"
 #include "filelist/geometry.h"
 #include "support/avi_file.h"
+#include "support/deep_tree.h"
 #include "support/temp_dir.h"
+#include "ui/colours.h"
 #include "ui/file_list_view.h"
 #include "ui/glyph_button.h"
 #include "ui/main_window.h"
@@ -10,14 +13,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -204,27 +210,51 @@ TEST_F(FileList, RowsSitAtTheirPlacesAndNarrowWhenTheyOverflow) {
     EXPECT_LE(view.fieldRect(13).bottom() - bar->value(), form->ScrollBox1->viewport()->height());
 }
 
-TEST_F(FileList, WheelMovesTheListByThreePixels) {
+TEST_F(FileList, EachWheelNotchMovesTheListThreeRowsWithinItsEnds) {
     for (int i = 0; i < 40; ++i)
         dir.write("n" + std::to_string(10 + i) + ".txt", kMdvd);
     showTree();
     QScrollBar* bar = form->ScrollBox1->verticalScrollBar();
-    const auto wheel = [this](int delta) {
-        const QPoint at = form->fileListView->fieldRect(1).center();
-        QWheelEvent event(at, form->fileListView->mapToGlobal(at), {}, {0, delta}, Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(form->fileListView, &event);
+    const auto wheel = [this](QWidget* part, int delta) {
+        const QPoint at = part->rect().center();
+        QWheelEvent event(at, part->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(part, &event);
     };
-    wheel(120);
+    wheel(form->fileListView, 120);
     EXPECT_EQ(bar->value(), 0);
-    wheel(-120);
-    wheel(-120);
-    EXPECT_EQ(bar->value(), 6);
-    wheel(120);
-    EXPECT_EQ(bar->value(), 3);
-    bar->setValue(bar->maximum());
-    wheel(-120);
+    wheel(form->fileListView, -120);
+    wheel(form->fileListView, -240); // two notches at once
+    EXPECT_EQ(bar->value(), 135);
+    wheel(bar, 120);
+    EXPECT_EQ(bar->value(), 90);
+    wheel(form->fileListView, 60); // half a notch waits for its other half
+    EXPECT_EQ(bar->value(), 90);
+    wheel(form->fileListView, 60);
+    EXPECT_EQ(bar->value(), 45);
+    bar->setValue(bar->maximum() - 10);
+    wheel(form->fileListView, -120);
     EXPECT_EQ(bar->value(), bar->maximum());
+    bar->setValue(20);
+    wheel(form->fileListView, 120);
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(FileList, TheScrollBarsArrowsStandOutFromTheList) {
+    for (int i = 0; i < 40; ++i)
+        dir.write("n" + std::to_string(10 + i) + ".txt", kMdvd);
+    showTree();
+    QScrollBar* bar = form->ScrollBox1->verticalScrollBar();
+    const QImage image = bar->grab().toImage();
+    // The up arrow's button is the top square of the bar; count the pixels of it that are far
+    // darker than the list's colour.
+    int dark = 0;
+    const int side = bar->width();
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            dark += image.pixelColor(x, y).lightness() < 90;
+    EXPECT_GT(dark, 4);
+    EXPECT_EQ(bar->palette().color(QPalette::Button), toQColor(kListBackground));
 }
 
 TEST_F(FileList, HintCarriesTheDirectoryAndTheMovieData) {
@@ -247,4 +277,48 @@ TEST_F(FileList, HintCarriesTheDirectoryAndTheMovieData) {
     QApplication::sendEvent(form->fileListView, &help);
     EXPECT_EQ(QToolTip::text(), Qt::convertFromPlainText(directory, Qt::WhiteSpaceNoWrap));
     QToolTip::hideText();
+}
+
+// What lies too deep for a path to name is reported after the rescan, which still lists the rest.
+TEST_F(FileList, ARescanReportsWhatLiesTooDeepToReach) {
+    dir.write("a.txt", kMdvd);
+    const testing_support::DeepTree tree(dir.path(), kMdvd);
+    showTree();
+    {
+        const QSignalBlocker quiet(form->podfoldery);
+        form->podfoldery->setChecked(true);
+    }
+    std::string reported;
+    try {
+        form->DirectoryListBox1Change();
+    } catch (const std::runtime_error& error) {
+        reported = error.what();
+    }
+    EXPECT_EQ(reported, tree.longName() + ": path too long to reach, skipped (and 1 more)");
+    EXPECT_EQ(names(), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(panel(0), QStringLiteral("GOTOWY"));
+}
+
+TEST_F(FileList, NamesThatAreNotUtf8ShowAsWindows1250) {
+    const std::string lodz = "\xA3\xF3\x64\x9F";  // "Łódź" in Windows-1250
+    const std::string zolw = "\xBF\xF3\xB3w.txt"; // "żółw.txt"
+    fs::create_directories(dir.path() / "źle" / lodz);
+    dir.write("źle/" + lodz + "/" + zolw, kMdvd);
+    showTree("źle");
+    bool listed = false;
+    for (int i = 0; i < form->DirectoryListBox1->count(); ++i)
+        listed =
+            listed || form->DirectoryListBox1->item(i)->text().trimmed() == QStringLiteral("Łódź");
+    EXPECT_TRUE(listed);
+
+    showTree(fs::path("źle") / lodz);
+    ASSERT_EQ(names(), (std::vector<std::string>{zolw}));
+    // A UTF-8 part of the path stays as it is next to a Windows-1250 part.
+    EXPECT_EQ(form->fileListView->hintText(0),
+              QString::fromStdString(dir.path().string()) + QStringLiteral("/źle/Łódź/"));
+    EXPECT_EQ(displayName(zolw), "żółw.txt");
+    EXPECT_EQ(displayName("a\x81"
+                          "b/ok"),
+              "a\xEF\xBF\xBD"
+              "b/ok"); // unassigned byte
 }

@@ -1,9 +1,11 @@
 #include "modal_watcher.h"
 #include "support/config_home.h"
+#include "ui/about_dialog.h"
 #include "ui/colours.h"
 #include "ui/glyph_button.h"
 #include "ui/links.h"
 #include "ui/main_window.h"
+#include "ui/new_version_dialog.h"
 #include "url_recorder.h"
 
 #include <QCheckBox>
@@ -13,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -154,12 +157,66 @@ TEST_F(WindowBehaviour, ADialogThatWouldLeaveTheScreenIsCentredOnTheScreen) {
             << window.x() << "," << window.y();
     }
 
-    // Only the bottom and right edges are tested: a dialog sticking out at the top left stays.
-    form->move(-300, -400);
-    ModalWatcher watcher;
-    form->Panel3Click();
-    EXPECT_LT(watcher.frame.left(), 0);
-    EXPECT_LT(watcher.frame.top(), 0);
+    // Nor at the top or left: a dialog is always wholly on the screen.
+    for (const QPoint window : {QPoint(-300, 100), QPoint(100, -400), QPoint(-300, -400)}) {
+        form->move(window);
+        ModalWatcher watcher;
+        form->Panel3Click();
+        ASSERT_TRUE(watcher.shown);
+        const QRect& dialog = watcher.frame;
+        EXPECT_EQ(dialog.topLeft(),
+                  QPoint((screen.x() - dialog.width()) / 2, (screen.y() - dialog.height()) / 2))
+            << window.x() << "," << window.y();
+    }
+}
+
+TEST_F(WindowBehaviour, TheUpdateNoticeOverAnOpenDialogWorksAndEitherClosesFirst) {
+    TForm3 notice;
+    const NewVersionNotice announcement{QStringLiteral("Wersja 9.9.9\r\nNowa!"), {}};
+    for (const bool aboutFirst : {true, false}) {
+        bool noticeOnTop = false;
+        bool escapeKeptIt = false;
+        bool aboutClosed = false;
+        bool noticeClosed = false;
+        // The notice arrives while About runs; About's OK and the notice's OK both work at once.
+        QTimer::singleShot(0, [&] {
+            QTimer::singleShot(0, [&] {
+                noticeOnTop = notice.isVisible() && QTest::qWaitFor([&] {
+                                  return QApplication::activeWindow() == &notice;
+                              });
+                QTest::keyClick(&notice, Qt::Key_Escape);
+                escapeKeptIt = notice.isVisible();
+                const auto closeAbout = [&] {
+                    QTest::mouseClick(form->Form2->GlyphButton1, Qt::LeftButton, {}, {20, 10});
+                    aboutClosed = !form->Form2->isVisible();
+                };
+                const auto closeNotice = [&] {
+                    QTest::mouseClick(notice.GlyphButton2, Qt::LeftButton, {}, {20, 10});
+                    noticeClosed = !notice.isVisible();
+                };
+                if (aboutFirst) {
+                    closeAbout();
+                    closeNotice();
+                } else {
+                    closeNotice();
+                    closeAbout();
+                }
+                // A failing test must not hang.
+                notice.close();
+                form->Form2->close();
+            });
+            notice.PokazNowaWersje(announcement);
+        });
+        form->Panel3Click();
+        EXPECT_TRUE(noticeOnTop) << aboutFirst;
+        EXPECT_TRUE(escapeKeptIt) << aboutFirst;
+        EXPECT_TRUE(aboutClosed) << aboutFirst;
+        EXPECT_TRUE(noticeClosed) << aboutFirst;
+        // Nothing is left blocked: the main window takes clicks again.
+        const bool before = form->kolory->isChecked();
+        QTest::mouseClick(form->kolory, Qt::LeftButton, {}, {5, 5});
+        EXPECT_NE(form->kolory->isChecked(), before) << aboutFirst;
+    }
 }
 
 TEST_F(WindowBehaviour, CtrlSSavesAndConfirmsOtherKeysDoNot) {

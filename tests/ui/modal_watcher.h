@@ -3,17 +3,25 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QSet>
 #include <QTimer>
 #include <functional>
 
-// Notes the first modal window shown while it lives and closes it with accept(), after running
+// Notes the first modal dialog shown while it lives and closes it with accept(), after running
 // `whileShown` on it.
 class ModalWatcher {
 public:
     explicit ModalWatcher(std::function<void(QDialog&)> whileShown = {})
         : whileShown_(std::move(whileShown)) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                before_.insert(window);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            // The dialogs the program runs modally itself (runModal) are not Qt's modal ones.
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (dialog == nullptr && window->isVisible() && !before_.contains(window))
+                    dialog = qobject_cast<QDialog*>(window);
             if (dialog == nullptr)
                 return;
             timer_.stop();
@@ -41,5 +49,6 @@ public:
 
 private:
     std::function<void(QDialog&)> whileShown_;
+    QSet<QWidget*> before_; // the windows already shown
     QTimer timer_;
 };

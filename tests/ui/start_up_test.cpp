@@ -108,7 +108,7 @@ TEST_F(StartUp, StoredValuesAreAppliedAsTheyAre) {
     EXPECT_EQ(form->fps->currentIndex(), -1);
     EXPECT_EQ(form->typ->currentIndex(), 1);
     EXPECT_EQ(form->size(), QSize(496, screen().height() - 24));
-    EXPECT_EQ(form->pos(), QPoint(5000, -30));
+    EXPECT_EQ(form->pos(), QPoint((screen().width() - 510) / 2, 0)); // off the screen: centred
     EXPECT_EQ(form->shownDirectory(), filmy);
     EXPECT_EQ(std::filesystem::current_path(), filmy);
     // "format" ticked shows the frame-rate controls, as a click does.
@@ -142,40 +142,51 @@ TEST_F(StartUp, AGoneOrEmptyDirectoryLeavesTheHomeDirectory) {
     }
 }
 
-TEST_F(StartUp, ABadValueIsShownAndEndsTheStartUpKeepingWhatWasRead) {
+TEST_F(StartUp, ABadValueIsShownAndKeepsTheLayoutsValueWhileTheStartGoesOn) {
     const auto filmy = home() / "filmy";
     std::filesystem::create_directory(filmy);
+    home_.write("filmy/Film.txt", "{1}{2}x\n");
     struct Case {
         std::string values;
         const char* shown;
         std::vector<bool> ticks;
+        int fps, typ, height;
     };
     const std::string tail = "typ=dword:1\nwysokosc=dword:500\nszerokosc=dword:496\n"
                              "top=dword:0\nleft=dword:0\nsciezka=sz:" +
-                             filmy.string() + "\n";
+                             home().string() + "\n";
     const std::vector<Case> cases = {
         {"kroj=dword:0\nzamiana=dword:0\nslesz=dword:1\ninterpunkcja=dword:0\nformat=dword:1\n"
          "kopia=dword:1\nfps=dword:0\n" +
              tail,
-         "Failed to get data for 'kolory'", kLayoutTicks},
+         "Failed to get data for 'kolory'",
+         {true, false, false, true, false, true, true},
+         0,
+         1,
+         500},
         {std::string(kOptions) + "fps=sz:25\n" + tail,
          "Invalid data type for 'fps'",
-         {false, false, false, true, false, true, true}},
-        // Only the update check's group: the settings are missing from the first value on.
+         {false, false, false, true, false, true, true},
+         2,
+         1,
+         500},
+        // Only the update check's group: every value is missing.
         {"[aktualizacja]\naktualizacja=hex:00,00,00,00,00,00,00,00\npomijaj=sz:\n",
-         "Failed to get data for 'kolory'", kLayoutTicks},
+         "Failed to get data for 'kolory'", kLayoutTicks, 2, 0, 592},
     };
     for (const Case& c : cases) {
         writeFile(std::string(kHeader) + c.values);
         // The message ends in an apostrophe: no full stop is added.
-        EXPECT_EQ(start(filmy), QString::fromUtf8(c.shown)) << c.values;
+        EXPECT_EQ(start(filmy / "Film.txt"), QString::fromUtf8(c.shown)) << c.values;
         EXPECT_EQ(ticks(), c.ticks) << c.values;
-        // Nothing after the bad value: not the rest of the settings, not the command line, not
-        // the drop target.
-        EXPECT_EQ(form->typ->currentIndex(), 0) << c.values;
-        EXPECT_EQ(form->height(), 592) << c.values;
-        EXPECT_EQ(form->shownDirectory(), home()) << c.values;
-        EXPECT_FALSE(dropTargetInPlace()) << c.values;
+        EXPECT_EQ(form->fps->currentIndex(), c.fps) << c.values;
+        EXPECT_EQ(form->typ->currentIndex(), c.typ) << c.values;
+        EXPECT_EQ(form->height(), c.height) << c.values;
+        // The rest of the start: the command line's file is shown and ticked, drops work.
+        EXPECT_EQ(form->shownDirectory(), filmy) << c.values;
+        ASSERT_EQ(form->pliki().size(), 1u) << c.values;
+        EXPECT_TRUE(form->pliki()[0].zaznaczony) << c.values;
+        EXPECT_TRUE(dropTargetInPlace()) << c.values;
     }
 }
 
@@ -214,6 +225,7 @@ TEST_F(StartUp, TheCommandLineTicksItsFileEvenWhenTheUserCouldNot) {
     home_.write("filmy/Inny.txt", "[1][2]y\n");
     const auto readOnly = home_.write("filmy/ro.txt", "[1][2]z\n");
     std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+    std::filesystem::create_directory_symlink(filmy, home() / "skrot");
     const auto ticked = [this] {
         std::vector<std::string> names;
         for (const plik& wpis : form->pliki())
@@ -229,6 +241,8 @@ TEST_F(StartUp, TheCommandLineTicksItsFileEvenWhenTheUserCouldNot) {
         {filmy / "Film.txt", {"Film.txt"}},
         {filmy / "film.TXT", {}}, // another letter case than on disk: shown, not ticked
         {filmy, {}},
+        // Through a linked folder the shown folder is the real one; the file is still ticked.
+        {home() / "skrot" / "Film.txt", {"Film.txt"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(start(c.commandLineArgument), QString()) << c.commandLineArgument;
@@ -251,4 +265,31 @@ TEST_F(StartUp, TheStartedWindowEndsWithoutItsHooksCallingIntoIt) {
     other.show();
     QTest::keyClick(&other, Qt::Key_F1);
     QCoreApplication::processEvents();
+}
+
+TEST_F(StartUp, AStoredPlaceOffEveryScreenIsCentredAndOutOfRangeValuesAreHeld) {
+    const QSize area = screen();
+    const QPoint centred((area.width() - 510) / 2, (area.height() - (450 + 24)) / 2);
+    const struct {
+        int left, top, width, height;
+        QPoint place;
+    } cases[] = {
+        {-100, 50, 496, 450, {-100, 50}}, // partly on the screen: kept
+        {area.width() - 20, area.height() - 10, 496, 450, {area.width() - 20, area.height() - 10}},
+        {-600, 50, 496, 450, centred}, // wholly left of the screen
+        {50, area.height() + 5, 496, 450, centred},
+        {2147483647, -2147483647 - 1, 496, 450, centred},
+        {2147483600, 2147483600, 2147483647, 450, centred},
+    };
+    for (const auto& c : cases) {
+        const std::string values =
+            std::string(kOptions) + "fps=dword:2\ntyp=dword:1\n" +
+            "wysokosc=dword:450\nszerokosc=dword:" + std::to_string(c.width) +
+            "\ntop=dword:" + std::to_string(c.top) + "\nleft=dword:" + std::to_string(c.left) +
+            "\n";
+        writeFile(stored(values, home().string()));
+        EXPECT_EQ(start(), QString()) << c.left << "," << c.top;
+        EXPECT_EQ(form->pos(), c.place) << c.left << "," << c.top;
+        EXPECT_EQ(form->size(), QSize(496, 450)) << c.left << "," << c.top;
+    }
 }

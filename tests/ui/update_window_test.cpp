@@ -9,9 +9,11 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -69,7 +71,7 @@ protected:
     }
 
     // Starts the program and waits for its main window.
-    void start(const QString& base) {
+    void start(const QString& base, const QString& program = TRELOMAT_PROGRAM) {
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", display());
         environment.remove("QT_QPA_PLATFORM");
@@ -82,7 +84,7 @@ protected:
         environment.insert("PATH", root + "/bin:" + environment.value("PATH"));
         environment.insert("TRELOMAT_UPDATE_URL", base);
         program_.setProcessEnvironment(environment);
-        program_.start(TRELOMAT_PROGRAM, {});
+        program_.start(program, {});
         ASSERT_TRUE(program_.waitForStarted());
         ASSERT_TRUE(waitUntil([&] { return !window(kMainWindow).isEmpty(); })) << "no main window";
         mainWindow_ = window(kMainWindow);
@@ -228,4 +230,22 @@ TEST_F(UpdateWindowTest, ClosingTheMainWindowEndsTheProgramWhileTheDialogIsOpen)
     ASSERT_FALSE(waitForDialog().isEmpty()) << "no dialog";
     closeMainWindow();
     EXPECT_LT(server.bytesSent(), 1024 * 1024);
+}
+
+TEST_F(UpdateWindowTest, TheBuildWithoutTheCheckNeverAsks) {
+    HttpServer server(Behaviour::Answer, "Wersja 9.9.9\r\nOpis.\r\n");
+
+    // Due today and pointed at a live server, it still sends nothing and shows nothing.
+    start(server.base(), TRELOMAT_PROGRAM_WITHOUT_UPDATE_CHECK);
+    QEventLoop loop;
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(server.requests(), 0);
+    EXPECT_TRUE(window(kDialog).isEmpty());
+    closeMainWindow();
+
+    // The same start of the build with the check asks at once.
+    start(server.base());
+    EXPECT_TRUE(waitUntil([&] { return server.requests() == 1; }));
+    closeMainWindow();
 }

@@ -2,6 +2,7 @@
 #include "support/config_home.h"
 #include "support/http_server.h"
 #include "support/qt_app.h"
+#include "update/announcement_fetch.h"
 #include "update/check_decision.h"
 #include "update/skip_version.h"
 #include "update/update_check.h"
@@ -176,11 +177,40 @@ TEST_F(UpdateCheckTest, ASlowHugeAnswerIsCutAfter1024Bytes) {
     EXPECT_LT(server.bytesSent(), 1024 * 1024) << "the rest is never fetched";
 }
 
-TEST_F(UpdateCheckTest, ADamagedStateEndsTheCheckBeforeAnyRequest) {
-    writeFile("[aktualizacja]\naktualizacja=hex:00,00,00,00\npomijaj=sz:\n");
+TEST_F(UpdateCheckTest, ADamagedStateCountsAsNeverChecked) {
     HttpServer server(Behaviour::Answer, "Wersja 1.4.0\r\n");
+    for (const char* group : {"aktualizacja=hex:00,00,00,00\npomijaj=sz:\n",
+                              "aktualizacja=dword:7\npomijaj=dword:1\n", "pomijaj=sz:\n"}) {
+        writeFile(std::string("[aktualizacja]\n") + group);
+        EXPECT_EQ(check(server.base()).calls.size(), 1u) << group;
+        // The check that received text repairs the date.
+        EXPECT_EQ(state()->aktualizacja, today()) << group;
+    }
+    EXPECT_EQ(server.requests(), 3);
+}
+
+TEST_F(UpdateCheckTest, RedirectsAreFollowedOnlyToTheSameHostAndPortAndOnlyAFewTimes) {
+    HttpServer server(Behaviour::Answer, "Wersja 1.4.0\r\n");
+    server.redirect("/soft/nowa.txt");
+    EXPECT_EQ(check(server.base()).calls.size(), 1u);
+    EXPECT_TRUE(server.lastRequest().startsWith("GET /soft/nowa.txt HTTP/1.1\r\n"));
+    storeState(today() - 1, "");
+
+    // Another port of the same host is another place.
+    HttpServer foreign(Behaviour::Answer, "Wersja 6.6.6\r\n");
+    server.redirect((foreign.base() + "/soft/trelomat.txt").toUtf8());
     EXPECT_TRUE(check(server.base()).calls.empty());
-    EXPECT_EQ(server.requests(), 0);
+    EXPECT_EQ(foreign.requests(), 0);
+
+    // A redirect to itself without end: Qt's own limit would allow 50. Qt gives up after the
+    // limit's redirects, and now and then sends a request again on a fresh connection when the
+    // server has closed the old one, so the count has some room.
+    HttpServer looping(Behaviour::Answer, "Wersja 1.4.0\r\n");
+    looping.redirect("/soft/trelomat.txt", 1000);
+    EXPECT_TRUE(check(looping.base()).calls.empty());
+    EXPECT_GE(looping.requests(), 1 + kMostRedirects);
+    EXPECT_LE(looping.requests(), 2 * (1 + kMostRedirects));
+    EXPECT_EQ(state()->aktualizacja, today() - 1) << "no text, no date";
 }
 
 TEST_F(UpdateCheckTest, AnUnwritableStoreStillChecksEveryStart) {

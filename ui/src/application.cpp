@@ -32,9 +32,12 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     }
 }
 
-void showErrorBox(const std::exception& error) {
-    QMessageBox box(QMessageBox::Critical, applicationTitle(),
-                    QString::fromUtf8(errorBoxText(error.what())), QMessageBox::Ok);
+void showErrorBox(const std::exception& error, const std::string& file) {
+    std::string text = errorBoxText(error.what());
+    if (!file.empty())
+        text = file + "\n" + text;
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), QString::fromUtf8(text),
+                    QMessageBox::Ok);
     box.exec();
 }
 
@@ -48,7 +51,7 @@ bool runHandler(const std::function<void()>& handler) {
     }
 }
 
-void runProgram(int& argc, char** argv) {
+void runProgram(int& argc, char** argv, bool updateCheck) {
     Application application(argc, argv);
     // The main window is the first window created; closing it ends the event loop.
     Tform1 form1;
@@ -62,7 +65,8 @@ void runProgram(int& argc, char** argv) {
     runHandler([&form1] { form1.FormCreate(); });
     // Hidden until the update check has news; creating it starts the check.
     TForm3 Form3;
-    Form3.FormCreate();
+    if (updateCheck)
+        Form3.FormCreate();
 
     form1.show();
     // The update worker may still be connecting or waiting: the process does not wait for it.

@@ -1,8 +1,10 @@
 // The run button's work: the options read from the window, the jobs from the ticked entries.
 
 #include "core/conversion_run.h"
+#include "filelist/display_name.h"
 #include "format_choice.h"
 #include "ui/application.h"
+#include "ui/file_list_view.h"
 #include "ui/main_window.h"
 #include "wait_cursor.h"
 
@@ -10,8 +12,23 @@
 #include <QComboBox>
 #include <QLabel>
 #include <exception>
+#include <optional>
+#include <sys/stat.h>
+#include <utility>
 
 namespace trelomat {
+
+namespace {
+
+// The file a path names now; nothing when it cannot be reached.
+std::optional<std::pair<dev_t, ino_t>> fileIdentity(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return std::make_pair(info.st_dev, info.st_ino);
+}
+
+} // namespace
 
 Tform1::Options Tform1::readOptions() const {
     return {
@@ -27,28 +44,66 @@ Tform1::Options Tform1::readOptions() const {
     };
 }
 
-void Tform1::GlyphButton3Click() {
-    WaitCursor cursor;
-    showPhase("KONWERSJA");
-    const Options options = readOptions();
-    const RunOptions opcje{
+RunOptions Tform1::runOptions(const Options& options) {
+    return {
         .korekty = options.korekty,
         .format = targetFormat(options.format, options.typ),
         .fps = fpsAt(options.fps),
         .kopia = options.kopia,
     };
+}
+
+void Tform1::GlyphButton3Click() {
+    WaitCursor cursor;
+    showPhase("KONWERSJA");
+    const RunOptions opcje = runOptions(readOptions());
     std::vector<RunJob> jobs;
-    for (const plik& entry : pliki_) {
-        if (entry.zaznaczony)
-            jobs.push_back({entry.sciezka(), entry.znacznik, entry.fpsFilmu});
+    std::vector<size_t> entries; // the entry of each job
+    for (size_t i = 0; i < pliki_.size(); ++i) {
+        if (pliki_[i].zaznaczony) {
+            jobs.push_back({pliki_[i].sciezka(), pliki_[i].znacznik, pliki_[i].fpsFilmu});
+            entries.push_back(i);
+        }
     }
+    // A rewritten file is a new file in place of the old one. Telling the rewritten ones by
+    // that, rather than by the order the run reports in, also catches a file put in place
+    // whose backup then failed.
+    std::vector<std::optional<std::pair<dev_t, ino_t>>> before;
+    before.reserve(jobs.size());
+    for (const RunJob& job : jobs)
+        before.push_back(fileIdentity(job.sciezka));
+    std::optional<std::pair<size_t, IoError>> failure;
+    const RunObserver observer{
+        .blad =
+            [&failure](size_t job, const IoError& error) {
+                if (!failure)
+                    failure.emplace(job, error);
+                return false;
+            },
+        .postep = {},
+    };
     try {
-        runConversion(jobs, opcje);
+        convertFiles(jobs, opcje, observer);
     } catch (const std::exception& error) {
-        // The list stays as it is; the window is ready again before the error shows.
+        // Refused before any file was touched: the list stays as it is.
         cursor.restore();
         StatusBarPanels[0]->setText(QStringLiteral("GOTOWY"));
         showErrorBox(error);
+        return;
+    }
+    if (failure) {
+        // The files done are unticked so that a second press never rewrites them, nor their
+        // backups; the failing file and the ones not reached stay ticked.
+        for (size_t job = 0; job < jobs.size(); ++job) {
+            const auto now = fileIdentity(jobs[job].sciezka);
+            if (before[job] && now && *now != *before[job])
+                pliki_[entries[job]].zaznaczony = false;
+        }
+        fileListView->update();
+        KliknieciePliku();
+        cursor.restore();
+        StatusBarPanels[0]->setText(QStringLiteral("GOTOWY"));
+        showErrorBox(failure->second, displayName(jobs[failure->first].sciezka));
         return;
     }
     DirectoryListBox1Change();

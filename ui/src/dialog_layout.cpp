@@ -3,6 +3,7 @@
 #include "ui/colours.h"
 #include "ui/layout_font.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 
 namespace trelomat {
@@ -33,6 +34,14 @@ bool isClick(QObject* receiver, QEvent* event) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     return mouse->button() == Qt::LeftButton &&
            static_cast<QWidget*>(receiver)->rect().contains(mouse->position().toPoint());
+}
+
+void whiteCaption(QCheckBox& box) {
+    QPalette palette = box.palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Text, QApplication::palette().color(QPalette::WindowText));
+    palette.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
+    box.setPalette(palette);
 }
 
 } // namespace trelomat

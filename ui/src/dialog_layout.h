@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 
@@ -11,6 +12,10 @@ void setUpDialog(QDialog& dialog, const char* title, QSize size);
 
 // A white label at `place` in `font`, sized to its text.
 QLabel* dialogLabel(QWidget* dialog, const char* text, QPoint place, const QFont& font);
+
+// White caption text on the dialog's background; the box and its tick keep the system's
+// colours.
+void whiteCaption(QCheckBox& box);
 
 // A left-button press and release over the same widget.
 bool isClick(QObject* receiver, QEvent* event);

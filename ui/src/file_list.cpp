@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <exception>
 #include <initializer_list>
+#include <stdexcept>
 
 namespace trelomat {
 
@@ -25,6 +26,9 @@ namespace {
 
 const char* const kNoFiles = "Brak plików z napisami w podanym katalogu.";
 const char* const kPleaseWait = "Proszę czekać...";
+// One wheel notch, in eighths of a degree, moves the list three rows of 15 pixels.
+constexpr int kWheelNotch = 120;
+constexpr int kWheelStep = 3 * 15;
 
 } // namespace
 
@@ -43,17 +47,20 @@ void Tform1::createFileListBehaviour() {
     connect(GlyphButton1, &TGlyphButton::clicked, this, [this] { GlyphButton1Click(); });
     connect(GlyphButton2, &TGlyphButton::clicked, this, [this] { GlyphButton2Click(); });
     connect(fileListView, &TFileListView::ticksChanged, this, [this] { KliknieciePliku(); });
+    connect(fileListView, &TFileListView::previewRequested, this,
+            [this](std::size_t row) { previewEntry(row); });
 
-    // The wheel moves the list by 3 pixels, over the rows and over the scroll bar alike.
+    // Each wheel notch moves the list three rows, over the rows and over the scroll bar alike.
     for (QWidget* part : std::initializer_list<QWidget*>{fileListView, ScrollBox1->viewport(),
                                                          ScrollBox1->verticalScrollBar()}) {
         part->installEventFilter(new EventHook(part, [this](QObject*, QEvent* event) {
             if (event->type() != QEvent::Wheel)
                 return false;
-            const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-            if (delta < 0)
+            // A fine-grained wheel sends parts of a notch: they add up to whole notches.
+            wheelAngle_ += static_cast<QWheelEvent*>(event)->angleDelta().y();
+            for (; wheelAngle_ <= -kWheelNotch; wheelAngle_ += kWheelNotch)
                 ScrollBox1MouseWheelDown();
-            else if (delta > 0)
+            for (; wheelAngle_ >= kWheelNotch; wheelAngle_ -= kWheelNotch)
                 ScrollBox1MouseWheelUp();
             return true;
         }));
@@ -78,7 +85,13 @@ void Tform1::DirectoryListBox1Change() {
     // ready again before the error is reported.
     std::exception_ptr failure;
     try {
-        drzewo(shownDirectory_.native(), podfoldery->isChecked(), pliki_);
+        const auto unreachable = drzewo(shownDirectory_.native(), podfoldery->isChecked(), pliki_);
+        if (!unreachable.empty())
+            throw std::runtime_error(
+                unreachable.front() + ": " + kPathTooLong +
+                (unreachable.size() > 1
+                     ? " (and " + std::to_string(unreachable.size() - 1) + " more)"
+                     : std::string()));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -169,14 +182,12 @@ void Tform1::formatClick() {
 
 void Tform1::ScrollBox1MouseWheelDown() {
     QScrollBar* bar = ScrollBox1->verticalScrollBar();
-    if (bar->value() < bar->maximum())
-        bar->setValue(bar->value() + 3);
+    bar->setValue(std::min(bar->maximum(), bar->value() + kWheelStep));
 }
 
 void Tform1::ScrollBox1MouseWheelUp() {
     QScrollBar* bar = ScrollBox1->verticalScrollBar();
-    if (bar->value() > 0)
-        bar->setValue(bar->value() - 3);
+    bar->setValue(std::max(bar->minimum(), bar->value() - kWheelStep));
 }
 
 } // namespace trelomat

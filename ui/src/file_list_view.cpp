@@ -1,13 +1,16 @@
 #include "ui/file_list_view.h"
 
+#include "filelist/display_name.h"
 #include "filelist/geometry.h"
 #include "filelist/texts.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -24,9 +27,10 @@ namespace {
 
 constexpr int kRowPitch = 15;
 
-// File names and directories are shown as the system decodes them; the entries keep the bytes.
+// File names and directories are shown readably even when they are not UTF-8; the entries
+// keep the bytes.
 QString shown(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
+    return QString::fromStdString(displayName(bytes));
 }
 
 } // namespace
@@ -214,6 +218,28 @@ void TFileListView::keyPressEvent(QKeyEvent* event) {
     default:
         return QWidget::keyPressEvent(event);
     }
+}
+
+void TFileListView::contextMenuEvent(QContextMenuEvent* event) {
+    // The mouse picks the entry under it, check box or label; the keyboard the current one.
+    std::size_t row = kNone;
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const std::size_t under = fieldAt(event->pos());
+        const auto byLabel = static_cast<std::size_t>((event->pos().y() + 10) / kRowPitch);
+        if (under != kNone)
+            row = under;
+        else if (byLabel >= 1 && byLabel <= shown_ && labelRect(byLabel - 1).contains(event->pos()))
+            row = byLabel - 1;
+    } else if (current_ < shown_) {
+        row = current_;
+    }
+    if (row == kNone)
+        return QWidget::contextMenuEvent(event);
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("entryMenu"));
+    const QAction* preview = menu.addAction(QString::fromUtf8("Podgląd zmian"));
+    if (menu.exec(event->globalPos()) == preview)
+        emit previewRequested(row);
 }
 
 void TFileListView::focusInEvent(QFocusEvent* event) {

@@ -3,13 +3,13 @@
 #include "core/file_system.h"
 #include "core/home_directory.h"
 #include "event_hook.h"
+#include "filelist/display_name.h"
 #include "filelist/scan.h"
 #include "filelist/volume_path.h"
 #include "ui/main_window.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFile>
 #include <QListWidget>
 #include <QStyle>
 #include <algorithm>
@@ -19,8 +19,9 @@ namespace trelomat {
 
 namespace {
 
+// Names that are not UTF-8 are shown readably; the items keep the bytes.
 QString shown(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
+    return QString::fromStdString(displayName(bytes));
 }
 
 std::string realDirectory(const std::filesystem::path& path) {

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <utility>
@@ -145,6 +146,9 @@ Tform1::~Tform1() {
         if (auto* hook = dynamic_cast<EventHook*>(child))
             hooks.push_back(hook);
     qDeleteAll(hooks);
+    // The controls read this window's members (the file list draws from pliki_) and still get
+    // events while they are removed: they go now, while the members are alive.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void Tform1::resizeEvent(QResizeEvent* event) {
@@ -234,6 +238,8 @@ void Tform1::createFileList() {
     ScrollBox1Content->setAutoFillBackground(true);
     paintAsList(ScrollBox1Content);
     ScrollBox1->setWidget(ScrollBox1Content);
+    // Dark arrows on the list's colour, readable whatever the window's text colour.
+    paintAsList(ScrollBox1->verticalScrollBar());
     brak = label(ScrollBox1Content, "Brak plików z napisami w podanym katalogu.", {10, 5});
     brak->hide();
 }

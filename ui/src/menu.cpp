@@ -6,6 +6,9 @@
 #include "ui/colours.h"
 #include "ui/links.h"
 #include "ui/main_window.h"
+#include "ui/modal_run.h"
+#include "ui/options_dialog.h"
+#include "ui/preview_window.h"
 #include "ui/saved_dialog.h"
 
 #include <QApplication>
@@ -29,6 +32,13 @@ bool inMenuCorner(QPoint p) {
     return p.x() < 40 && p.y() < 10;
 }
 
+// Ctrl+S, without Shift or Alt.
+bool isSaveKey(const QKeyEvent& event) {
+    const auto modifiers =
+        event.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    return event.key() == Qt::Key_S && modifiers == Qt::ControlModifier;
+}
+
 void setBackground(QLabel* entry, TColor colour) {
     QPalette palette = entry->palette();
     palette.setColor(QPalette::Window, toQColor(colour));
@@ -45,9 +55,13 @@ void Tform1::createWindowBehaviour() {
             return false;
         // A key goes to the window's focused control first, then on to its parents while they
         // ignore it: take it at the first.
-        if (widget == (focusWidget() != nullptr ? focusWidget() : this))
-            FormKeyDown(*static_cast<QKeyEvent*>(event));
-        return false;
+        if (widget != (focusWidget() != nullptr ? focusWidget() : this))
+            return false;
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        FormKeyDown(key);
+        // The confirmation moves the focus while it shows, so the save key ends here rather
+        // than be taken again on its way to the parents.
+        return isSaveKey(key);
     }));
 
     Image1->setMouseTracking(true);
@@ -72,6 +86,8 @@ void Tform1::createWindowBehaviour() {
                 Panel2Click();
             else if (receiver == Panel3)
                 Panel3Click();
+            else
+                Panel4Click();
         }
         return false;
     });
@@ -85,12 +101,12 @@ void Tform1::createDialogs() {
     // Created once, hidden, and shown again on each use.
     Form2 = new TForm2(this);
     Form5 = new TForm5(this);
+    optionsDialog = new TOptionsDialog(this);
+    previewWindow = new TPreviewWindow(this);
 }
 
 void Tform1::FormKeyDown(const QKeyEvent& event) {
-    const auto modifiers =
-        event.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    if (event.key() == Qt::Key_S && modifiers == Qt::ControlModifier)
+    if (isSaveKey(event))
         Panel2Click();
 }
 
@@ -132,13 +148,20 @@ void Tform1::Panel2Click() {
     Panel1->hide();
     ZapiszUstawienia();
     placeDialog(*Form5);
-    Form5->exec();
+    runModal(*Form5);
 }
 
 void Tform1::Panel3Click() {
     placeDialog(*Form2);
     Panel1->hide();
-    Form2->exec();
+    runModal(*Form2);
+}
+
+void Tform1::Panel4Click() {
+    Panel1->hide();
+    optionsDialog->FormShow();
+    placeDialog(*optionsDialog);
+    optionsDialog->exec();
 }
 
 void Tform1::placeDialog(QWidget& dialog) const {
@@ -147,11 +170,11 @@ void Tform1::placeDialog(QWidget& dialog) const {
     const QSize outer = dialog.size() + (frame.size() - size());
     int left = (frame.width() - outer.width()) / 2 + frame.left();
     int top = (frame.height() - outer.height()) / 2 + frame.top();
-    // Only the bottom and right edges are kept on the screen; past them the dialog is centred
-    // on the screen instead.
+    // A dialog that would not show wholly on the screen is centred on the screen instead.
     const QRect screenArea = screen()->geometry();
     if (!(top < screenArea.top() + screenArea.height() - outer.height() &&
-          left < screenArea.left() + screenArea.width() - outer.width())) {
+          left < screenArea.left() + screenArea.width() - outer.width() &&
+          top >= screenArea.top() && left >= screenArea.left())) {
         top = screenArea.top() + (screenArea.height() - outer.height()) / 2;
         left = screenArea.left() + (screenArea.width() - outer.width()) / 2;
     }

@@ -4,10 +4,12 @@
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QList>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 namespace trelomat {
 
@@ -48,13 +50,20 @@ bool isInput(QEvent::Type type) {
     }
 }
 
+// The dialogs being run modally, outermost first.
+QList<QPointer<QDialog>> runningDialogs;
+
 // Qt's own modality would also refuse the blocked windows' close requests, so the windows open
-// before the dialog are shut off from input here instead.
+// before the dialog are shut off from input here instead. Another dialog already running stays
+// usable: a dialog that opens on its own, such as the update notice, must not lock the one the
+// user opened, and the two may be closed in either order.
 class InputBlock final : public QObject {
 public:
     explicit InputBlock(QDialog& dialog) : dialog_(&dialog) {
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window != &dialog && window->isVisible()) {
+            const bool running = std::any_of(runningDialogs.begin(), runningDialogs.end(),
+                                             [window](const auto& d) { return d == window; });
+            if (window != &dialog && window->isVisible() && !running) {
                 blocked_.insert(window);
                 if (window->windowHandle())
                     blocked_.insert(window->windowHandle());
@@ -93,13 +102,18 @@ private:
 
 int runModal(QDialog& dialog) {
     const InputBlock block(dialog);
+    runningDialogs.append(&dialog);
     QEventLoop loop;
     QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
     dialog.setResult(0);
     dialog.show();
+    dialog.raise();
     dialog.activateWindow();
+    // A dialog opened over another one returns only once both are closed, as its loop runs
+    // inside the other's; closing the outer one first just ends its loop early.
     if (dialog.isVisible())
         loop.exec(QEventLoop::DialogExec);
+    runningDialogs.removeAll(&dialog);
     return dialog.result();
 }
 

@@ -49,12 +49,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     niepowiadamiaj->setObjectName(QStringLiteral("niepowiadamiaj"));
     niepowiadamiaj->setGeometry(8, 344, 225, 17);
     niepowiadamiaj->setFocusPolicy(Qt::NoFocus);
-    // White text; the box and its tick keep the system's colours.
-    QPalette box = niepowiadamiaj->palette();
-    box.setColor(QPalette::WindowText, Qt::white);
-    box.setColor(QPalette::Text, QApplication::palette().color(QPalette::WindowText));
-    box.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
-    niepowiadamiaj->setPalette(box);
+    whiteCaption(*niepowiadamiaj);
 
     GlyphButton2 = new TGlyphButton(this);
     GlyphButton2->setObjectName(QStringLiteral("GlyphButton2"));
@@ -118,6 +113,11 @@ void TForm3::GlyphButton2Click() {
     if (niepowiadamiaj->isChecked() && !runHandler([this] { skipVersion(firstLine()); }))
         return;
     accept();
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event) {
+    // Only the two buttons and the close box close the dialog; Escape does nothing.
+    QWidget::keyPressEvent(event);
 }
 
 void TForm3::centreOnScreen() {

@@ -3,10 +3,13 @@
 
 #include "core/home_directory.h"
 #include "event_hook.h"
+#include "filelist/entry_match.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <system_error>
 
 namespace trelomat {
@@ -22,7 +25,36 @@ constexpr int kSmallestOuterHeight = 450;
 constexpr int kSmallScreenHeight = 620;
 constexpr int kSmallScreenMargin = 40;
 
+// Whether a frame at `left`, `top` of `outer` size shows at least in part on some screen; the
+// values may be anywhere in int's range.
+bool partlyOnScreen(long long left, long long top, QSize outer) {
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->geometry();
+        if (left < area.x() + static_cast<long long>(area.width()) &&
+            area.x() < left + outer.width() &&
+            top < area.y() + static_cast<long long>(area.height()) &&
+            area.y() < top + outer.height())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+void Tform1::placeStored(int left, int top, int width, int height) {
+    // The size limits hold the size to what the screen can show.
+    resize(std::clamp(width, minimumWidth(), maximumWidth()),
+           std::clamp(height, minimumHeight(), maximumHeight()));
+    const QSize outer = size() + QSize(kFrameWidth, kFrameHeight);
+    if (partlyOnScreen(left, top, outer)) {
+        move(left, top);
+        return;
+    }
+    // Nowhere to be seen (a screen since removed, a value out of reach): centred.
+    const QRect area = screen()->geometry();
+    move(area.x() + (area.width() - outer.width()) / 2,
+         area.y() + std::max(0, (area.height() - outer.height()) / 2));
+}
 
 void Tform1::FormCreate() {
     std::error_code error;
@@ -60,12 +92,11 @@ void Tform1::FormCreate() {
 
     DirectoryListBox1Change();
 
-    // The file named on the command line is ticked, even when the user could not tick it; the
-    // name must match exactly, letter case included.
+    // The file named on the command line is ticked, even when the user could not tick it,
+    // whatever path (a linked folder) names it.
     if (commandLineArgument)
-        for (std::size_t i = 0; i < pliki().size(); ++i)
-            if (pliki()[i].sciezka() == commandLineArgument->string())
-                tickEntry(i);
+        if (const auto entry = findEntry(pliki(), commandLineArgument->string()))
+            tickEntry(*entry);
 }
 
 } // namespace trelomat

@@ -48,9 +48,7 @@ void applySettings(Tform1& form, const WindowSettings& settings) {
     // An index outside the list leaves the combo without a selection.
     form.fps->setCurrentIndex(settings.fps);
     form.typ->setCurrentIndex(settings.typ);
-    // The size limits still apply: the width stays, the height is clamped.
-    form.resize(settings.szerokosc, settings.wysokosc);
-    form.move(settings.left, settings.top);
+    form.placeStored(settings.left, settings.top, settings.szerokosc, settings.wysokosc);
 }
 
 } // namespace
@@ -67,14 +65,11 @@ void Tform1::loadSettings() {
     if (!store.exists() && !runHandler([this] { ZapiszUstawienia(); }))
         return;
     WindowSettings settings = currentSettings(*this);
-    try {
-        loadWindowSettings(store, settings);
-    } catch (const SettingsError&) {
-        // The values read before the bad one stay applied; the directory comes last.
-        applySettings(*this, settings);
-        throw;
-    }
+    const auto badValue = loadWindowSettings(store, settings);
     applySettings(*this, settings);
+    // A bad value is shown and keeps the layout's value; the start goes on.
+    if (badValue)
+        showErrorBox(*badValue);
     // A directory that is gone, or none at all, leaves the home directory shown.
     std::error_code error;
     if (!settings.sciezka.empty())

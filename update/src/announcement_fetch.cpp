@@ -32,6 +32,11 @@ QByteArray fetchAnnouncement(const QUrl& url, std::chrono::milliseconds limit) {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Mozilla"));
     request.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("*/*"));
+    // A redirect may lead only to the same host and port, and only a few times: the answer
+    // never comes from a place the address did not name.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::SameOriginRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMostRedirects);
 
     const std::unique_ptr<QNetworkReply> reply(manager.get(request));
     // Only the first bytes are used, so a huge answer is never buffered.

@@ -1,6 +1,7 @@
 #include "update/update_check.h"
 
 #include "settings/errors.h"
+#include "settings/update_option.h"
 #include "settings/update_state.h"
 #include "update/announcement_fetch.h"
 #include "update/check_decision.h"
@@ -21,17 +22,19 @@ Wersja::Wersja(PokazNowaWersje show, UpdateCheckConfig config)
 
 void Wersja::run() {
     SettingsStore store(config_.settingsFile);
+    // Switched off, the program asks no server anything; a damaged switch counts as off.
+    try {
+        if (!updateCheckEnabled(store))
+            return;
+    } catch (const SettingsError&) {
+        return;
+    }
     try {
         createUpdateState(store);
     } catch (const SettingsError&) {
         // An unwritable store: check anyway, as if no check had been made yet.
     }
-    std::optional<UpdateState> state;
-    try {
-        state = readUpdateState(store);
-    } catch (const SettingsError&) {
-        return; // a damaged value ends the check until it is repaired
-    }
+    const std::optional<UpdateState> state = readUpdateState(store);
     if (!checkDueToday(state, QDate::currentDate()))
         return;
 

@@ -37,16 +37,21 @@ struct RunObserver {
     std::function<bool(size_t zadanie, const IoError& blad)> blad;
     // Called after each job with the number of jobs handled so far.
     std::function<void(size_t gotowe, size_t wszystkie)> postep;
+    // Called for each job whose file now durably holds its new content, with the number of its
+    // lines that changed or were dropped.
+    std::function<void(size_t zadanie, size_t changedLines)> rewritten = {};
 };
 
 // Rewrites each job's file in order: every non-empty line goes through processLine and is
 // written with CR LF, empty lines are dropped. At every instant the file holds its complete
 // old or its complete new content: the new content goes to a temporary file beside it, which
-// replaces the file (keeping its permission bits) once it is durable. With `kopia` the old
-// content, as read line by line, ends up in FILE.bak; FILE.$$$ is its name while the file is
-// being rewritten, and stays when the backup cannot take its name. A file the user may not
-// write fails with "File access denied" untouched. Files finished before a failure stay
-// finished; a failed file leaves no temporary file.
+// replaces the file once it is durable. With `kopia` the old content, as read line by line,
+// ends up in FILE.bak; FILE.$$$ is its name while the file is being rewritten, and stays when
+// the backup cannot take its name. Both take the file's permission bits, owner and group, as
+// far as the process may give them, and are never created through a link. A file the user may
+// not write fails with "File access denied" untouched. A file that another run is rewriting is
+// waited for up to two seconds, then fails untouched with IoError::fileInUse(). Files finished
+// before a failure stay finished; a failed file leaves no temporary file.
 void convertFiles(const std::vector<RunJob>& zadania, const RunOptions& opcje,
                   const RunObserver& obserwator, FileSystem& fs = FileSystem::real());
 

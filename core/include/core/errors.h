@@ -10,6 +10,8 @@ inline constexpr int kFileNotFound = 2;
 inline constexpr int kInvalidFilename = 3;
 inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kFileAccessDenied = 5;
+// The system's code for a file that another program holds.
+inline constexpr int kFileInUse = 32;
 inline constexpr int kReadBeyondEnd = 100;
 inline constexpr int kDiskFull = 101;
 inline constexpr int kInvalidNumericInput = 106;
@@ -30,6 +32,8 @@ public:
     // that is no code of the table keeps its own number even where a code has the same one: EIO
     // (5) is "I/O error 5", not "File access denied".
     static IoError fromErrnoValue(int errnoValue);
+    // Another run holds the file: "I/O error 32: file in use by another run".
+    static IoError fileInUse();
     // Throws the IoError for the current errno.
     [[noreturn]] static void throwLastErrno();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversion_run.h"
 #include "core/corrections.h"
 #include "core/timing.h"
 
@@ -22,5 +23,9 @@ struct LineSettings {
 // corrections of the text. A frame-rate header line keeps its text byte for byte.
 // The result replaces the content of `wyjscie`.
 void processLine(std::string_view linia, const LineSettings& ustawienia, std::string& wyjscie);
+
+// The settings of a job's lines in a run: the run's target, the file's format and the movie's
+// rate, else the default rate (0 when none is chosen).
+LineSettings lineSettingsFor(const RunJob& zadanie, const RunOptions& opcje);
 
 } // namespace trelomat

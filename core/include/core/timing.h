@@ -9,7 +9,8 @@
 namespace trelomat {
 
 // Rewrites a timing prefix of a file in format `zrodlo` into format `cel` at frame rate `fps`:
-// "[5][47]" from MPL2 to MicroDVD at 25 fps gives "{12}{117}". Only MPL2 to MicroDVD and back
+// "[5][47]" from MPL2 to MicroDVD at 25 fps gives "{12}{117}". An empty start group counts as
+// 0; an empty end group stays empty: "{60}{}" gives "[24][]". Only MPL2 to MicroDVD and back
 // convert; TMPlayer times never do. A prefix that needs no conversion, or cannot be converted
 // (not in the source's bracket form, a non-digit in a group, groups not adjacent, a value or
 // result beyond 32 bits), comes back unchanged.

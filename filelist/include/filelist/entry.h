@@ -3,6 +3,7 @@
 #include "core/file_system.h"
 #include "core/frame_rates.h"
 #include "core/subtitle_format.h"
+#include "filelist/directory_names.h"
 #include "media/avi_probe.h"
 
 #include <string>
@@ -45,6 +46,6 @@ bool DodajPlikZNapisami(std::vector<plik>& pliki, const std::string& sciezka, un
 // Its `atrybuty` tell only the kind of file and whether it is hidden; the read-only bit is
 // found here, for the files that become entries.
 bool DodajPlikZNapisami(std::vector<plik>& pliki, const std::string& sciezka, unsigned atrybuty,
-                        const std::vector<std::string>& directoryNames, FileSystem& fs);
+                        const DirectoryNames& directoryNames, FileSystem& fs);
 
 } // namespace trelomat

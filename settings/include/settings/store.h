@@ -38,6 +38,7 @@ public:
     std::string string(std::string_view name) const;
     // Throws like dword(); a binary value may have any length.
     Binary binary(std::string_view name) const;
+    bool contains(std::string_view name) const { return find(name) != nullptr; }
 
 private:
     const std::string* find(std::string_view name) const;
@@ -65,6 +66,8 @@ public:
     bool exists() const;
 
     // The group as it is now; nothing when the file or the group is absent or cannot be read.
+    // A file that is not a regular file (a FIFO, a device, a link to one) or that is larger
+    // than 1 MB is not read.
     std::optional<StoredGroup> readGroup(std::string_view group) const;
 
     // Writes the values in their order, all at once. Returns false when `mode` found the group

@@ -21,8 +21,8 @@ struct UpdateState {
 void createUpdateState(SettingsStore& store);
 
 // The group's values; nothing when the group is absent or the store cannot be read. A missing
-// "pomijaj" reads as empty. Throws SettingsError for a missing "aktualizacja", one that is not
-// an 8-byte binary, or a "pomijaj" that is not a string.
+// or damaged value reads as its first-time value: an "aktualizacja" that is not an 8-byte binary
+// as day 0.0 (never checked), a "pomijaj" that is not a string as empty.
 std::optional<UpdateState> readUpdateState(const SettingsStore& store);
 
 // Each stores one value into the group and returns false, storing nothing, when the group is

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "settings/errors.h"
 #include "settings/store.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace trelomat {
@@ -31,11 +33,12 @@ struct WindowSettings {
 void zapiszUstawienia(SettingsStore& store, const WindowSettings& settings);
 
 // The load of the window's start-up. On the first start (no store yet) it first saves
-// `settings`, so the window reads back what it shows. Then it reads every value in order over
-// `settings`; a missing value throws "Failed to get data for '<name>'", a value of another
-// type "Invalid data type for '<name>'", and the values read before it stay in `settings`, so
-// the caller applies them before it reports the error. A missing "sciezka" reads as empty.
-// A store that cannot be read leaves `settings` as it was.
-void loadWindowSettings(SettingsStore& store, WindowSettings& settings);
+// `settings`, so the window reads back what it shows; a failed save throws SettingsError "Failed
+// to set data for 'kolory'". Then it reads every value in order over `settings`. A missing value
+// or one of another type keeps what `settings` held (the window's layout) and the reading goes
+// on; the first such value's error is returned: "Failed to get data for '<name>'" or "Invalid
+// data type for '<name>'". A missing "sciezka" reads as empty. A store that cannot be read
+// leaves `settings` as it was.
+std::optional<SettingsError> loadWindowSettings(SettingsStore& store, WindowSettings& settings);
 
 } // namespace trelomat

@@ -4,6 +4,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <string>
 
 namespace trelomat {
 
@@ -19,8 +20,9 @@ public:
 };
 
 // The general error box: an error icon, the application's title and the error's message with a
-// full stop appended when its last character sorts after ".". Modal; returns when dismissed.
-void showErrorBox(const std::exception& error);
+// full stop appended when its last character sorts after ".", on a line after `file` (UTF-8) when
+// the error is about one. Modal; returns when dismissed.
+void showErrorBox(const std::exception& error, const std::string& file = {});
 
 // Runs a handler whose exceptions are not caught by the event loop, such as a window's creation
 // handler; an exception ends it and is shown in the general error box. Returns whether it ran
@@ -28,7 +30,8 @@ void showErrorBox(const std::exception& error);
 bool runHandler(const std::function<void()>& handler);
 
 // The program start: the application, the main window first, the event loop until the main
-// window is closed. Does not return: the process ends with the loop's status.
-[[noreturn]] void runProgram(int& argc, char** argv);
+// window is closed; `updateCheck` starts the update check beside it. Does not return: the
+// process ends with the loop's status.
+[[noreturn]] void runProgram(int& argc, char** argv, bool updateCheck);
 
 } // namespace trelomat

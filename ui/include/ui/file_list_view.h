@@ -50,6 +50,8 @@ public:
 signals:
     // The user changed an entry's ticked state.
     void ticksChanged();
+    // The user chose "Podgląd zmian" in an entry's context menu.
+    void previewRequested(std::size_t row);
 
 protected:
     bool event(QEvent* event) override;
@@ -59,6 +61,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

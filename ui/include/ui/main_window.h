@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversion_run.h"
 #include "core/corrections.h"
 #include "filelist/entry.h"
 #include "ui/volumes.h"
@@ -31,6 +32,8 @@ class TFileListView;
 class TForm2;
 class TForm5;
 class TGlyphButton;
+class TOptionsDialog;
+class TPreviewWindow;
 
 // The main window: its controls in their design state, placed in client pixels. The controls
 // keep their layout names so the handlers can reach them the way the layout names them. The
@@ -158,6 +161,7 @@ private:
     void showPhase(const char* phase);
 
     std::vector<plik> pliki_;
+    int wheelAngle_ = 0; // the wheel's turn not yet taken as whole notches
 
     // ---- The run (conversion.cpp) and the options it shares with the settings ----
 public:
@@ -171,10 +175,18 @@ public:
         bool kopia = false;
     };
     Options readOptions() const;
+    // What the run makes of the options.
+    static RunOptions runOptions(const Options& options);
 
-    // The conversion run over the ticked entries, then a rescan. A failure is shown in the
-    // error box and leaves the list as it is.
+    // The conversion run over the ticked entries, then a rescan. A failure ends the run and is
+    // shown in the error box with the file's name; the list is not rebuilt, but the entries
+    // whose files were rewritten are unticked, so that a second press goes on from the failing
+    // file and never rewrites a file, or replaces its backup, twice.
     void GlyphButton3Click();
+
+    // The entry's context menu, "Podgląd zmian" (preview_window.cpp): shows what a run under the
+    // options currently set would change in the entry's file.
+    void previewEntry(std::size_t index);
 
     // ---- Settings (window_settings.cpp), start-up (start_up.cpp), the banner, the hidden
     // menu and the keys (menu.cpp), file drops (drop.cpp) ----
@@ -186,7 +198,14 @@ public:
     // the window, shown by the hidden menu.
     TForm2* Form2 = nullptr;
     TForm5* Form5 = nullptr;
+    // "Opcje dodatkowe" of the hidden menu, and the preview of an entry's changes.
+    TOptionsDialog* optionsDialog = nullptr;
+    TPreviewWindow* previewWindow = nullptr;
 
+    // Gives the window a stored client size, held within its size limits, and a stored frame
+    // position, kept when the window then shows at least in part on a screen and centred on the
+    // screen otherwise (start_up.cpp).
+    void placeStored(int left, int top, int width, int height);
     // Stores the options, the client size, the frame's position and the shown directory.
     // Throws SettingsError when the settings file cannot be written.
     void ZapiszUstawienia();
@@ -202,6 +221,7 @@ public:
     void Panel4MouseMove();
     void Panel2Click(); // save the settings and confirm
     void Panel3Click(); // About
+    void Panel4Click(); // the further options
     // The application-wide hook, installed by FormCreate: hands file drops on the list to
     // UpuszczeniePliku and lets every event go on as usual.
     void ObslugaKomunikatow(QObject* receiver, QEvent* event);

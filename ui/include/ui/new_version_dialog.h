@@ -6,6 +6,7 @@
 #include <QString>
 
 class QCheckBox;
+class QKeyEvent;
 class QPlainTextEdit;
 
 namespace trelomat {
@@ -36,6 +37,9 @@ public:
     QCheckBox* niepowiadamiaj = nullptr;
     TGlyphButton* GlyphButton2 = nullptr;
     TGlyphButton* GlyphButton1 = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void GlyphButton1Click();

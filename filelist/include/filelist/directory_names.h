@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace trelomat {
+
+// The names of one directory, indexed once so that each lookup of a movie beside a subtitle
+// file costs the same in a folder of 50 names or of 50,000.
+class DirectoryNames {
+public:
+    // `names` in listing order; the index points into them, so they must outlive it.
+    explicit DirectoryNames(const std::vector<std::string>& names);
+
+    // The name that names `wanted` ("Film.avi", "Film.mkv"): the exact name, else the first in
+    // listing order that equals it ignoring the letter case of ASCII letters; "" when none does.
+    std::string_view find(std::string_view wanted) const;
+
+private:
+    std::unordered_set<std::string_view> exact_;
+    std::unordered_map<std::string, std::string_view> byLowerCase_;
+};
+
+} // namespace trelomat

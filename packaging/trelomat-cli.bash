@@ -1,0 +1,40 @@
+# Bash completion for trelomat-cli: its commands, the options of each and their values.
+_trelomat_cli() {
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
+    if [ "$COMP_CWORD" -eq 1 ]; then
+        mapfile -t COMPREPLY < <(compgen -W "detect probe scan convert --help -h --version" -- "$cur")
+        return
+    fi
+    case ${COMP_WORDS[1]} in
+    scan)
+        if [[ $cur == -* ]]; then
+            mapfile -t COMPREPLY < <(compgen -W "-r --recursive -z" -- "$cur")
+        else
+            mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+        fi
+        ;;
+    convert)
+        case $prev in
+        --to)
+            mapfile -t COMPREPLY < <(compgen -W "mdvd mpl2" -- "$cur")
+            return
+            ;;
+        --fps)
+            mapfile -t COMPREPLY < <(compgen -W "12 14.998 23.976 24 25 29.97 30" -- "$cur")
+            return
+            ;;
+        esac
+        if [[ $cur == -* ]]; then
+            mapfile -t COMPREPLY < <(compgen -W "--to --fps --keep-colours --keep-styles
+                --keep-italic-tags --drop-slashes --keep-punctuation --backup --dry-run -r --recursive" \
+                -- "$cur")
+        else
+            mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+        fi
+        ;;
+    *)
+        mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+        ;;
+    esac
+}
+complete -o filenames -F _trelomat_cli trelomat-cli

@@ -1,0 +1,49 @@
+#include "ui/options_dialog.h"
+
+#include "dialog_layout.h"
+#include "settings/update_option.h"
+#include "ui/application.h"
+#include "ui/artwork.h"
+#include "ui/glyph_button.h"
+#include "ui/layout_font.h"
+
+#include <QApplication>
+#include <QCheckBox>
+
+namespace trelomat {
+
+TOptionsDialog::TOptionsDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("optionsDialog"));
+    setUpDialog(*this, "Opcje dodatkowe", {241, 98});
+
+    sprawdzaj = new QCheckBox(QString::fromUtf8("Sprawdzaj aktualizacje przy starcie"), this);
+    sprawdzaj->setObjectName(QStringLiteral("sprawdzaj"));
+    sprawdzaj->setFont(layoutFont(QStringLiteral("MS Sans Serif"), 11));
+    sprawdzaj->setGeometry(16, 20, 209, 17);
+    sprawdzaj->setChecked(true);
+    whiteCaption(*sprawdzaj);
+
+    GlyphButton1 = new TGlyphButton(this);
+    GlyphButton1->setObjectName(QStringLiteral("GlyphButton1"));
+    loadGlyphArtwork(*GlyphButton1, QStringLiteral("ok71"), DisabledImage::None);
+    GlyphButton1->move(85, 56);
+    connect(GlyphButton1, &TGlyphButton::clicked, this, &TOptionsDialog::GlyphButton1Click);
+}
+
+void TOptionsDialog::FormShow() {
+    bool enabled = false;
+    runHandler(
+        [&enabled] { enabled = updateCheckEnabled(SettingsStore(SettingsStore::defaultFile())); });
+    sprawdzaj->setChecked(enabled);
+}
+
+void TOptionsDialog::GlyphButton1Click() {
+    const bool enabled = sprawdzaj->isChecked();
+    if (runHandler([enabled] {
+            SettingsStore store(SettingsStore::defaultFile());
+            storeUpdateCheckEnabled(store, enabled);
+        }))
+        accept();
+}
+
+} // namespace trelomat

@@ -1,0 +1,62 @@
+// The preview of an entry's changes: the window that shows them and the main window's handler
+// that computes them under the options currently set.
+
+#include "ui/preview_window.h"
+
+#include "core/preview.h"
+#include "dialog_layout.h"
+#include "ui/application.h"
+#include "ui/artwork.h"
+#include "ui/diff_view.h"
+#include "ui/glyph_button.h"
+#include "ui/layout_font.h"
+#include "ui/main_window.h"
+#include "wait_cursor.h"
+
+#include <QFile>
+
+namespace trelomat {
+
+TPreviewWindow::TPreviewWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("previewWindow"));
+    setUpDialog(*this, "Podgląd zmian", {560, 424});
+
+    Label1 = dialogLabel(this, "", {8, 8}, layoutFont(QStringLiteral("MS Sans Serif"), 13, true));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(8, 8, 544, 16);
+    Label1->setTextFormat(Qt::PlainText);
+
+    diffView = new TDiffView(this);
+    diffView->setObjectName(QStringLiteral("diffView"));
+    diffView->setGeometry(8, 32, 544, 344);
+
+    GlyphButton1 = new TGlyphButton(this);
+    GlyphButton1->setObjectName(QStringLiteral("GlyphButton1"));
+    loadGlyphArtwork(*GlyphButton1, QStringLiteral("ok71"), DisabledImage::None);
+    GlyphButton1->move(244, 388);
+    connect(GlyphButton1, &TGlyphButton::clicked, this, &QDialog::accept);
+}
+
+void TPreviewWindow::showDiff(const QString& name, std::string diff) {
+    Label1->setText(diff.empty() ? name + QString::fromUtf8(": bez zmian") : name);
+    diffView->setDiff(std::move(diff));
+    diffView->setFocus();
+}
+
+void Tform1::previewEntry(std::size_t index) {
+    const plik& entry = pliki_.at(index);
+    FilePreview preview;
+    const bool computed = runHandler([&] {
+        WaitCursor cursor;
+        preview = previewFile({entry.sciezka(), entry.znacznik, entry.fpsFilmu},
+                              runOptions(readOptions()));
+    });
+    if (!computed)
+        return;
+    previewWindow->showDiff(QFile::decodeName(QByteArray::fromStdString(entry.nazwa)),
+                            std::move(preview.diff));
+    placeDialog(*previewWindow);
+    previewWindow->exec();
+}
+
+} // namespace trelomat
