@@ -23,7 +23,7 @@ for target in "$build"/bin/fuzz_*; do
         -print_final_stats=1 -artifact_prefix="$build/findings/$name-" 2>"$build/$name.log" ||
         status=$?
     rm -rf "$corpus"
-    grep -E '^#[0-9]+ +DONE|stat::(number_of_executed_units|average_exec_per_sec)' \
+    grep -E '^#[0-9]+[[:space:]]+DONE|stat::(number_of_executed_units|average_exec_per_sec)' \
         "$build/$name.log" || true
     if [ "$status" -ne 0 ]; then
         tail -n 40 "$build/$name.log"

@@ -51,7 +51,7 @@ bool onlyBytesOf(std::string_view result, std::string_view source, std::string_v
     return true;
 }
 
-// "{12}{117}" for MicroDVD, "[5][47]" for MPL2.
+// "{12}{117}" for MicroDVD, "[5][47]" for MPL2; an empty end group stays empty: "[5][]".
 bool isBracketPrefix(std::string_view prefix, char opening) {
     const char closing = static_cast<char>(opening + 2);
     size_t pos = 0;
@@ -61,7 +61,7 @@ bool isBracketPrefix(std::string_view prefix, char opening) {
         const size_t digits = pos;
         while (pos < prefix.size() && prefix[pos] >= '0' && prefix[pos] <= '9')
             ++pos;
-        if (pos == digits || pos >= prefix.size() || prefix[pos++] != closing)
+        if ((group == 0 && pos == digits) || pos >= prefix.size() || prefix[pos++] != closing)
             return false;
     }
     return pos == prefix.size();
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         if (converted != prefix)
             fuzz::check(
                 isBracketPrefix(converted, settings.cel == SubtitleFormat::Mpl2 ? '[' : '{'),
-                "a converted prefix is two bracket groups of digits");
+                "a converted prefix is two bracket groups of digits, the second maybe empty");
     }
 
     std::string result;
