@@ -1,5 +1,5 @@
 # Installs the Debian packages the project needs when dpkg reports them missing.
-# Sourced by test.sh and run.sh.
+# Sourced by test.sh and run.sh; .ci/run adds the CI list.
 
 TRELOMAT_PACKAGES=(
     # the build, the tests and the format check
@@ -17,10 +17,22 @@ TRELOMAT_PACKAGES=(
     dpkg-dev
 )
 
+# What only CI needs beyond them: Clang and its libFuzzer runtime for the fuzz targets, ccache for
+# the sanitizer and fuzz builds.
+TRELOMAT_CI_PACKAGES=(clang libclang-rt-dev ccache)
+
 ensure_packages() {
+    install_missing "${TRELOMAT_PACKAGES[@]}"
+}
+
+ensure_ci_packages() {
+    install_missing "${TRELOMAT_CI_PACKAGES[@]}"
+}
+
+install_missing() {
     local missing=()
     local package
-    for package in "${TRELOMAT_PACKAGES[@]}"; do
+    for package in "$@"; do
         dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0

@@ -158,13 +158,17 @@ MovieData fromHeaders(const AVFormatContext& input) {
             seconds = static_cast<long double>(stream.duration) * stream.time_base.num /
                       stream.time_base.den;
         seconds = std::trunc(seconds);
-        if (!(seconds <= static_cast<long double>(INT32_MAX)))
+        if (!(seconds >= 0 && seconds <= static_cast<long double>(INT32_MAX)))
             return {};
         MovieData result;
         result.fps = static_cast<Fps>(rate.num) / static_cast<Fps>(rate.den);
-        result.szerokosc = stream.codecpar->width;
-        result.wysokosc = stream.codecpar->height;
         result.czasTrwania = static_cast<std::int32_t>(seconds);
+        // libavformat passes on the header's picture size unchecked: a damaged header can give
+        // a negative one. The rate and running time still hold; the size is then unknown.
+        if (stream.codecpar->width > 0 && stream.codecpar->height > 0) {
+            result.szerokosc = stream.codecpar->width;
+            result.wysokosc = stream.codecpar->height;
+        }
         return result;
     }
     return {};

@@ -161,3 +161,12 @@ TEST_F(Movies, ARateOutsideOneToAThousandCountsAsNoMovie) {
     std::filesystem::copy_file(path(name("mov", kRates[0])), dir.path() / "a.mov");
     EXPECT_EQ(PobierzDaneAVI(subtitles).fps, 25.0L);
 }
+
+TEST(DamagedMovie, ANegativePictureSizeIsNoSizeAndTheRateStillCounts) {
+    // A WebM header whose picture height is stored as a number past 2^31.
+    const MovieData data = readContainerHeader(TRELOMAT_MEDIA_DATA "/negative_height.webm", "webm");
+    EXPECT_EQ(data.fps, 25.0L);
+    EXPECT_EQ(data.szerokosc, 0);
+    EXPECT_EQ(data.wysokosc, 0);
+    EXPECT_EQ(data.czasTrwania, 0);
+}

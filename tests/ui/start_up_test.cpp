@@ -252,6 +252,21 @@ TEST_F(StartUp, TheCommandLineTicksItsFileEvenWhenTheUserCouldNot) {
     }
 }
 
+TEST_F(StartUp, TheStartedWindowEndsWithoutItsHooksCallingIntoIt) {
+    // The application-wide hooks see every event sent while the window's controls are removed;
+    // under the sanitizers a call into the half-destroyed window stops the test.
+    ASSERT_EQ(start(home()), QString());
+    form->show();
+    form->activateWindow();
+    form->kolory->setFocus();
+    QCoreApplication::processEvents();
+    form.reset();
+    QWidget other;
+    other.show();
+    QTest::keyClick(&other, Qt::Key_F1);
+    QCoreApplication::processEvents();
+}
+
 TEST_F(StartUp, AStoredPlaceOffEveryScreenIsCentredAndOutOfRangeValuesAreHeld) {
     const QSize area = screen();
     const QPoint centred((area.width() - 510) / 2, (area.height() - (450 + 24)) / 2);

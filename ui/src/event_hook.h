@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/application.h"
+
 #include <QObject>
 #include <functional>
 #include <utility>
@@ -7,7 +9,8 @@
 namespace trelomat {
 
 // An event filter made of a function: sees each event of the objects it is installed on and
-// returns whether it took the event. It is a child of `owner` and ends with it.
+// returns whether it took the event; one that throws took it, and its error is shown. It is a
+// child of `owner` and ends with it.
 class EventHook final : public QObject {
 public:
     using Handler = std::function<bool(QObject* receiver, QEvent* event)>;
@@ -15,7 +18,9 @@ public:
     EventHook(QObject* owner, Handler handler) : QObject(owner), handler_(std::move(handler)) {}
 
     bool eventFilter(QObject* receiver, QEvent* event) override {
-        return handler_(receiver, event);
+        bool taken = true;
+        runHandler([&] { taken = handler_(receiver, event); });
+        return taken;
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "filelist/geometry.h"
 #include "filelist/scan.h"
 #include "filelist/texts.h"
+#include "ui/application.h"
 #include "ui/file_list_view.h"
 #include "ui/glyph_button.h"
 #include "ui/main_window.h"
@@ -41,14 +42,15 @@ void Tform1::createFileListBehaviour() {
     QWidget::setTabOrder(DriveComboBox1, fileListView);
     QWidget::setTabOrder(fileListView, kopia);
 
-    connect(podfoldery, &QCheckBox::toggled, this, [this] { podfolderyClick(); });
-    connect(format, &QCheckBox::toggled, this, [this] { formatClick(); });
+    connect(podfoldery, &QCheckBox::toggled, this, guarded([this](bool) { podfolderyClick(); }));
+    connect(format, &QCheckBox::toggled, this, guarded([this](bool) { formatClick(); }));
     connect(start, &TGlyphButton::clicked, this, [this] { GlyphButton3Click(); });
     connect(GlyphButton1, &TGlyphButton::clicked, this, [this] { GlyphButton1Click(); });
     connect(GlyphButton2, &TGlyphButton::clicked, this, [this] { GlyphButton2Click(); });
-    connect(fileListView, &TFileListView::ticksChanged, this, [this] { KliknieciePliku(); });
+    connect(fileListView, &TFileListView::ticksChanged, this,
+            guarded([this] { KliknieciePliku(); }));
     connect(fileListView, &TFileListView::previewRequested, this,
-            [this](std::size_t row) { previewEntry(row); });
+            guarded([this](std::size_t row) { previewEntry(row); }));
 
     // Each wheel notch moves the list three rows, over the rows and over the scroll bar alike.
     for (QWidget* part : std::initializer_list<QWidget*>{fileListView, ScrollBox1->viewport(),

@@ -6,6 +6,7 @@
 #include "filelist/display_name.h"
 #include "filelist/scan.h"
 #include "filelist/volume_path.h"
+#include "ui/application.h"
 #include "ui/main_window.h"
 
 #include <QComboBox>
@@ -42,9 +43,10 @@ std::vector<std::string> roots(const std::vector<Volume>& volumes) {
 } // namespace
 
 void Tform1::createFolderChoiceBehaviour() {
-    connect(DriveComboBox1, &QComboBox::activated, this, [this] { DriveComboBox1Change(); });
+    connect(DriveComboBox1, &QComboBox::activated, this,
+            guarded([this](int) { DriveComboBox1Change(); }));
     connect(DirectoryListBox1, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { openDirectory(item); });
+            guarded([this](QListWidgetItem* item) { openDirectory(item); }));
     // Volumes come and go: the selector lists them afresh each time the user reaches for it.
     DriveComboBox1->installEventFilter(
         new EventHook(DriveComboBox1, [this](QObject*, QEvent* event) {

@@ -1,5 +1,6 @@
 #include "ui/glyph_button.h"
 
+#include "ui/application.h"
 #include "ui/colours.h"
 
 #include <QMouseEvent>
@@ -137,7 +138,7 @@ void TGlyphButton::mouseReleaseEvent(QMouseEvent* event) {
     if (!button)
         return;
     const bool inside = rect().contains(event->position().toPoint());
-    if (state_.mouseUp(*button, inside, [this] { emit clicked(); }))
+    if (state_.mouseUp(*button, inside, guarded([this] { emit clicked(); })))
         update();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/main_window.h"
 
+#include "event_hook.h"
 #include "format_choice.h"
 #include "ui/artwork.h"
 #include "ui/colours.h"
@@ -22,6 +23,7 @@
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <utility>
+#include <vector>
 
 namespace trelomat {
 
@@ -132,6 +134,21 @@ Tform1::Tform1(QWidget* parent) : QWidget(parent) {
     DirectoryListBox1->setFocus();
     createWindowBehaviour();
     createDialogs();
+}
+
+Tform1::~Tform1() {
+    // The event hooks call into this window, some for every event of the application. They go
+    // first: while QWidget's destructor removes the controls, this is no longer a Tform1.
+    // EventHook has no meta-object of its own, so findChildren<EventHook*> would match every
+    // child: the hooks are picked out by their C++ type.
+    std::vector<EventHook*> hooks;
+    for (QObject* child : findChildren<QObject*>())
+        if (auto* hook = dynamic_cast<EventHook*>(child))
+            hooks.push_back(hook);
+    qDeleteAll(hooks);
+    // The controls read this window's members (the file list draws from pliki_) and still get
+    // events while they are removed: they go now, while the members are alive.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void Tform1::resizeEvent(QResizeEvent* event) {

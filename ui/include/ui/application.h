@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace trelomat {
 
@@ -28,6 +29,15 @@ void showErrorBox(const std::exception& error, const std::string& file = {});
 // handler; an exception ends it and is shown in the general error box. Returns whether it ran
 // to its end.
 bool runHandler(const std::function<void()>& handler);
+
+// `handler` made fit to connect to a signal: an exception it throws is shown in the general error
+// box before it can leave the handler. Qt's own code is not built to be unwound through: an
+// exception crossing it would skip its clean-up and leave its events and state behind.
+template <class Handler> auto guarded(Handler handler) {
+    return [handler = std::move(handler)](auto&&... arguments) {
+        runHandler([&] { handler(std::forward<decltype(arguments)>(arguments)...); });
+    };
+}
 
 // The program start: the application, the main window first, the event loop until the main
 // window is closed; `updateCheck` starts the update check beside it. Does not return: the

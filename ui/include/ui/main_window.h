@@ -44,6 +44,7 @@ class Tform1 final : public QWidget {
 
 public:
     explicit Tform1(QWidget* parent = nullptr);
+    ~Tform1() override;
 
     // The creation handler (start_up.cpp); the program start runs it once, before the window
     // is shown.
