@@ -4,8 +4,8 @@
 // each corpus (goal: at most 2), and the window's peak resident memory against 150 MB (goal:
 // below 1). Also prints the slowest and the mean repaint while scrolling through the whole
 // list a page at a time, and how the rescan, ticking all, unticking all and one tick grow from
-// 50,000 to 100,000 entries (linear: 2). Runs on Qt's offscreen platform unless
-// QT_QPA_PLATFORM says otherwise.
+// 50,000 to 100,000 entries, each the median of five rounds (linear: 2). Runs on Qt's offscreen
+// platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "bench_support.h"
 #include "scan_corpus.h"
@@ -77,13 +77,17 @@ struct ListCosts {
     double rescan, tickAll, untickAll, tickOne;
 };
 
+// The median of `kRounds` rounds of each action: one round on a busy machine says little.
 ListCosts listCosts(trelomat::Tform1& form) {
-    ListCosts costs{};
-    costs.rescan = timeAction([&] { form.DirectoryListBox1Change(); });
-    costs.tickAll = timeAction([&] { form.GlyphButton2Click(); });
-    costs.untickAll = timeAction([&] { form.GlyphButton1Click(); });
-    costs.tickOne = timeAction([&] { form.tickEntry(form.pliki().size() / 2); });
-    return costs;
+    std::vector<double> rescans, tickAlls, untickAlls, tickOnes;
+    for (int round = 0; round < kRounds; ++round) {
+        rescans.push_back(timeAction([&] { form.DirectoryListBox1Change(); }));
+        tickAlls.push_back(timeAction([&] { form.GlyphButton2Click(); }));
+        untickAlls.push_back(timeAction([&] { form.GlyphButton1Click(); }));
+        tickOnes.push_back(timeAction([&] { form.tickEntry(form.pliki().size() / 2); }));
+    }
+    return {bench::median(rescans), bench::median(tickAlls), bench::median(untickAlls),
+            bench::median(tickOnes)};
 }
 
 } // namespace

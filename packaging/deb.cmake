@@ -15,10 +15,12 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 whole folder at a time, reading each movie's frame rate from the movie beside its subtitles.
 The package holds the window program, trelomat (in Polish), and its command line,
 trelomat-cli.")
-# The libraries come from the binaries (dpkg-shlibdeps); the window lays its text out in
-# Liberation Sans, which no binary links.
+# The libraries come from the binaries (dpkg-shlibdeps), but for libavformat, which the programs
+# load only when they read a movie; the window lays its text out in Liberation Sans, which no
+# binary links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS ${TRELOMAT_LIBAVFORMAT_PACKAGE})
 if(TRELOMAT_WINDOW)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", fonts-liberation")
 endif()
 include(CPack)

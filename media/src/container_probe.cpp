@@ -11,9 +11,11 @@ extern "C" {
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
-#include <mutex>
+#include <optional>
+#include <type_traits>
 
 namespace trelomat {
 
@@ -21,6 +23,55 @@ namespace {
 
 // What libavformat reads through at a time; the headers it needs lie at the start of the file.
 constexpr int kBufferSize = 4096;
+
+// libavformat and the libraries under it, over a hundred on a desktop, take longer to load than
+// a whole run over a folder without movies: they are loaded when the first movie is read.
+struct Libav {
+    decltype(&av_find_input_format) findInputFormat;
+    decltype(&av_malloc) malloc;
+    decltype(&av_free) free;
+    decltype(&av_freep) freep;
+    decltype(&avio_alloc_context) allocIo;
+    decltype(&avio_context_free) freeIo;
+    decltype(&avformat_alloc_context) allocInput;
+    decltype(&avformat_open_input) openInput;
+    decltype(&avformat_close_input) closeInput;
+};
+
+// The library of the major version the program was built with; nothing when it cannot be
+// loaded, and every movie then counts as unknown.
+const Libav* libav() {
+    static const std::optional<Libav> loaded = []() -> std::optional<Libav> {
+        void* library = ::dlopen("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+                                 RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return std::nullopt;
+        bool complete = true;
+        const auto bind = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                ::dlsym(library, name));
+            complete = complete && function;
+        };
+        Libav av{};
+        bind(av.findInputFormat, "av_find_input_format");
+        bind(av.malloc, "av_malloc");
+        bind(av.free, "av_free");
+        bind(av.freep, "av_freep");
+        bind(av.allocIo, "avio_alloc_context");
+        bind(av.freeIo, "avio_context_free");
+        bind(av.allocInput, "avformat_alloc_context");
+        bind(av.openInput, "avformat_open_input");
+        bind(av.closeInput, "avformat_close_input");
+        decltype(&av_log_set_level) setLogLevel = nullptr;
+        bind(setLogLevel, "av_log_set_level");
+        if (!complete)
+            return std::nullopt;
+        // A damaged movie is an ordinary case here; libavformat's complaints would only be noise.
+        setLogLevel(AV_LOG_QUIET);
+        return av;
+    }();
+    return loaded ? &*loaded : nullptr;
+}
 
 const char* demuxerFor(std::string_view extension) {
     for (const std::string_view matroska : {"mkv", "webm"})
@@ -76,14 +127,16 @@ std::int64_t seekTo(void* opaque, std::int64_t offset, int whence) {
 }
 
 struct IoDeleter {
+    const Libav& av;
     void operator()(AVIOContext* io) const {
-        av_freep(&io->buffer); // libavformat may have replaced the buffer it was given
-        avio_context_free(&io);
+        av.freep(&io->buffer); // libavformat may have replaced the buffer it was given
+        av.freeIo(&io);
     }
 };
 
 struct InputDeleter {
-    void operator()(AVFormatContext* input) const { avformat_close_input(&input); }
+    const Libav& av;
+    void operator()(AVFormatContext* input) const { av.closeInput(&input); }
 };
 
 MovieData fromHeaders(const AVFormatContext& input) {
@@ -125,36 +178,34 @@ MovieData fromHeaders(const AVFormatContext& input) {
 
 MovieData readContainerHeader(const std::string& path, std::string_view extension, FileSystem& fs) {
     const char* demuxer = demuxerFor(extension);
-    const AVInputFormat* format = demuxer ? av_find_input_format(demuxer) : nullptr;
+    const Libav* av = demuxer ? libav() : nullptr;
+    const AVInputFormat* format = av ? av->findInputFormat(demuxer) : nullptr;
     if (!format)
         return {};
     FileHandle file(fs, fs.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
     struct stat info {};
     if (!file || fs.fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return {};
-    // A damaged movie is an ordinary case here; libavformat's complaints would only be noise.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
 
     OpenMovie movie{fs, file.get(), info.st_size};
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
+    auto* buffer = static_cast<unsigned char*>(av->malloc(kBufferSize));
     if (!buffer)
         return {};
     std::unique_ptr<AVIOContext, IoDeleter> io(
-        avio_alloc_context(buffer, kBufferSize, 0, &movie, readPacket, nullptr, seekTo));
+        av->allocIo(buffer, kBufferSize, 0, &movie, readPacket, nullptr, seekTo), IoDeleter{*av});
     if (!io) {
-        av_free(buffer);
+        av->free(buffer);
         return {};
     }
-    AVFormatContext* opened = avformat_alloc_context();
+    AVFormatContext* opened = av->allocInput();
     if (!opened)
         return {};
     opened->pb = io.get();
     opened->flags |= AVFMT_FLAG_CUSTOM_IO;
     // On failure libavformat frees the context itself.
-    if (avformat_open_input(&opened, nullptr, format, nullptr) != 0)
+    if (av->openInput(&opened, nullptr, format, nullptr) != 0)
         return {};
-    const std::unique_ptr<AVFormatContext, InputDeleter> input(opened);
+    const std::unique_ptr<AVFormatContext, InputDeleter> input(opened, InputDeleter{*av});
     return fromHeaders(*input);
 }
 

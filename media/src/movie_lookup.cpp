@@ -1,8 +1,10 @@
 #include "media/movie_lookup.h"
 
+#include "core/ascii_case.h"
 #include "media/avi_probe.h"
 #include "media/container_probe.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -20,6 +22,17 @@ MovieData plausible(const MovieData& data) {
 }
 
 } // namespace
+
+bool isMovieName(std::string_view name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos)
+        return false;
+    const std::string_view extension = name.substr(dot + 1);
+    return equalIgnoringCase(extension, "avi") ||
+           std::any_of(
+               kContainerExtensions.begin(), kContainerExtensions.end(),
+               [extension](std::string_view movie) { return equalIgnoringCase(extension, movie); });
+}
 
 MovieData findMovieData(const std::string& sciezkaNapisow, const MovieNameFinder& find,
                         FileSystem& fs) {

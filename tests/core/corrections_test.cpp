@@ -63,6 +63,24 @@ TEST(PoprawTekstLinii, FixesPunctuation) {
     expectAll({{"Co ?Nie", "Co ?Nie"}, {"To.....", "To....."}}, off);
 }
 
+// The punctuation fixes act on the text the separator clean-up leaves, and the removal of dots
+// comes before the removal of blanks: each case below goes wrong when one stage reads the
+// other's input instead of its result.
+TEST(PoprawTekstLinii, EachStageSeesTheResultOfTheOneBefore) {
+    expectAll({
+        {".. ..tak", ".... tak"},
+        {"x . . . . y", "x.... y"},
+        {"a ....|b", "a...|b"},
+        {"1 ,5", "1,5"},
+        {"  ,a", ", a"},
+        {"Koniec ,  ", "Koniec,"},
+        {"a | ,b", "a|, b"},
+        {"a|  |,b", "a||, b"},
+        {"Tak.|.Nie", "Tak.|. Nie"},
+        {"{y:i}Co ,tak|{y:i}  nie", "/Co, tak|/ nie"},
+    });
+}
+
 TEST(PoprawTekstLinii, ReplacesAndRemovesStyleTags) {
     expectAll({
         {"{y:i}Ala ma kota", "/Ala ma kota"},

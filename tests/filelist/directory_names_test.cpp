@@ -6,7 +6,8 @@ using namespace trelomat;
 
 TEST(DirectoryNames, FindsTheExactNameFirstThenTheFirstInAnyLetterCase) {
     const std::vector<std::string> names = {"a.avi",    "FILM.AVI", "Film.avi",
-                                            "film.avi", "Film.mkv", "\xBF\xF3\xB3W.AVI"};
+                                            "film.avi", "Film.mkv", "\xBF\xF3\xB3W.AVI",
+                                            "Film.txt", "FILM.WEBM"};
     const DirectoryNames index(names);
     struct Case {
         std::string wanted;
@@ -18,6 +19,8 @@ TEST(DirectoryNames, FindsTheExactNameFirstThenTheFirstInAnyLetterCase) {
              {"FILM.MKV", "Film.mkv"},
              {"\xBF\xF3\xB3w.avi", "\xBF\xF3\xB3W.AVI"}, // only A to Z fold
              {"\x9F\xF3\xB3w.avi", ""},
+             {"film.webm", "FILM.WEBM"},
+             {"Film.txt", ""}, // only movies are indexed
              {"Film.av", ""},
              {"Film.avi.x", ""},
              {"", ""},

@@ -13,6 +13,10 @@ namespace trelomat {
 // in another letter case), or "" when the directory holds none.
 using MovieNameFinder = std::function<std::string(std::string_view wanted)>;
 
+// Whether `name` ends in the extension of a movie that findMovieData reads: ".avi", ".mkv",
+// ".webm", ".mp4", ".m4v" or ".mov", in any letter case.
+bool isMovieName(std::string_view name);
+
 // The movie data for the subtitle file `sciezkaNapisow` ("/Filmy/Film.txt"): from the AVI of
 // the same name ("/Filmy/Film.avi"), else from the first of "Film.mkv", "Film.webm",
 // "Film.mp4", "Film.m4v" and "Film.mov" that gives a rate. `find` tells which of those names
