@@ -42,8 +42,9 @@ protected:
         bool shown = false;
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<TOptionsDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !QTest::qWaitForWindowExposed(dialog))
+            // The program runs the dialog modally itself: it is not Qt's active modal widget.
+            TOptionsDialog* dialog = form->optionsDialog;
+            if (!dialog->isVisible() || !QTest::qWaitForWindowExposed(dialog))
                 return;
             timer.stop();
             shown = true;

@@ -161,7 +161,7 @@ void Tform1::Panel4Click() {
     Panel1->hide();
     optionsDialog->FormShow();
     placeDialog(*optionsDialog);
-    optionsDialog->exec();
+    runModal(*optionsDialog);
 }
 
 void Tform1::placeDialog(QWidget& dialog) const {
