@@ -3,6 +3,7 @@
 // The main window over a temporary directory tree, shared by the file-list, folder-choice and
 // run tests.
 
+#include "shown_window.h"
 #include "support/temp_dir.h"
 #include "ui/file_list_view.h"
 #include "ui/main_window.h"
@@ -60,12 +61,7 @@ private:
 
 class FileList : public testing::Test {
 protected:
-    void SetUp() override {
-        form = std::make_unique<Tform1>();
-        form->FormCreate();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(showMainWindow(form)); }
 
     // Shows the temporary tree's directory `sub`, with or without its subdirectories.
     void showTree(const fs::path& sub = {}, bool subfolders = false) {

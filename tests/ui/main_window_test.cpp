@@ -1,3 +1,4 @@
+#include "shown_window.h"
 #include "ui/artwork.h"
 #include "ui/colours.h"
 #include "ui/file_list_view.h"
@@ -28,12 +29,7 @@ namespace {
 // `brak` shows, the tick buttons hide and `start` is disabled.
 class MainWindow : public testing::Test {
 protected:
-    void SetUp() override {
-        form = std::make_unique<Tform1>();
-        form->FormCreate();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(showMainWindow(form)); }
 
     QWidget* control(const char* name) const {
         auto* found = form->findChild<QWidget*>(QLatin1String(name));

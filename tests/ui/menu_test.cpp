@@ -1,4 +1,5 @@
 #include "modal_watcher.h"
+#include "shown_window.h"
 #include "support/config_home.h"
 #include "ui/about_dialog.h"
 #include "ui/colours.h"
@@ -29,10 +30,7 @@ class WindowBehaviour : public ConfigHome {
 protected:
     void SetUp() override {
         ConfigHome::SetUp();
-        form = std::make_unique<Tform1>();
-        form->FormCreate();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_NO_FATAL_FAILURE(showMainWindow(form));
     }
     void TearDown() override {
         form.reset();
@@ -146,19 +144,10 @@ TEST_F(WindowBehaviour, AboutOpensCentredOnTheWindow) {
 
 TEST_F(WindowBehaviour, ADialogThatWouldLeaveTheScreenIsCentredOnTheScreen) {
     const QPoint screen = screenSize();
-    for (const QPoint window : {QPoint(screen.x() - 300, 100), QPoint(100, screen.y() - 200)}) {
-        form->move(window);
-        ModalWatcher watcher;
-        form->Panel3Click();
-        ASSERT_TRUE(watcher.shown);
-        const QRect& dialog = watcher.frame;
-        EXPECT_EQ(dialog.topLeft(),
-                  QPoint((screen.x() - dialog.width()) / 2, (screen.y() - dialog.height()) / 2))
-            << window.x() << "," << window.y();
-    }
-
-    // Nor at the top or left: a dialog is always wholly on the screen.
-    for (const QPoint window : {QPoint(-300, 100), QPoint(100, -400), QPoint(-300, -400)}) {
+    // Sticking out at the right or bottom, and at the top or left: a dialog is always wholly on
+    // the screen.
+    for (const QPoint window : {QPoint(screen.x() - 300, 100), QPoint(100, screen.y() - 200),
+                                QPoint(-300, 100), QPoint(100, -400), QPoint(-300, -400)}) {
         form->move(window);
         ModalWatcher watcher;
         form->Panel3Click();

@@ -1,6 +1,7 @@
 #include "modal_watcher.h"
 #include "settings/update_option.h"
 #include "settings/update_state.h"
+#include "shown_window.h"
 #include "support/config_home.h"
 #include "support/http_server.h"
 #include "support/qt_app.h"
@@ -26,10 +27,7 @@ class OptionsDialog : public ConfigHome {
 protected:
     void SetUp() override {
         ConfigHome::SetUp();
-        form = std::make_unique<Tform1>();
-        form->FormCreate();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_NO_FATAL_FAILURE(showMainWindow(form));
     }
     void TearDown() override {
         form.reset();
