@@ -59,7 +59,7 @@ protected:
     }
     static std::string path(const std::string& file) { return (dir_->path() / file).string(); }
 
-    // WebM holds VP8, the others H.264, as most movies do. (MPEG-4 part 2 would not do: for it
+    // WebM holds VP8, the others H.264, as most movies do. (MPEG-4 Visual would not do: for it
     // libavformat leaves the picture size to the decoder.)
     static void make(const std::string& file, const std::string& source,
                      const std::string& length = "-t 2") {
