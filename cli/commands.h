@@ -15,3 +15,7 @@ int usageError(const std::string& problem);
 
 // Prints "trelomat-cli: PATH: MESSAGE" to stderr.
 void reportProblem(const std::string& path, const std::string& message);
+
+// A FILE named on the command line that cannot be read is a failure, not "no subtitle file":
+// reports it as one and returns true.
+bool reportUnreadable(const std::string& path);

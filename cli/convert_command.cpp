@@ -7,12 +7,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace trelomat;
 
 namespace {
+
+constexpr const char* kNotSubtitle = "not a subtitle file, skipped";
 
 // What a convert did, for the summary at its end.
 struct Tally {
@@ -21,6 +24,13 @@ struct Tally {
     size_t skipped = 0;
     size_t failed = 0;
 };
+
+// The message of a file's failure that is no IoError.
+std::string failureText(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return "Out of memory.";
+    return errorBoxText(error.what());
+}
 
 // The jobs for the paths of the command line: a FILE as it is named, a DIR's entries that the
 // window would let the user tick.
@@ -35,13 +45,17 @@ std::vector<RunJob> collectJobs(const ConvertRequest& request, Tally& tally) {
             continue;
         }
         entries.clear();
+        if (!S_ISDIR(info.st_mode) && reportUnreadable(path)) {
+            ++tally.failed;
+            continue;
+        }
         if (S_ISDIR(info.st_mode)) {
             for (const auto& unreachable : drzewo(path, request.recursive, entries)) {
                 reportProblem(unreachable, kPathTooLong);
                 ++tally.failed;
             }
         } else if (!DodajPlikZNapisami(entries, path, 0)) {
-            reportProblem(path, "not a subtitle file, skipped");
+            reportProblem(path, kNotSubtitle);
             ++tally.skipped;
             continue;
         }
@@ -51,7 +65,7 @@ std::vector<RunJob> collectJobs(const ConvertRequest& request, Tally& tally) {
                 ++tally.skipped;
                 continue;
             }
-            jobs.push_back({entry.sciezka(), entry.znacznik, entry.fpsFilmu});
+            jobs.push_back({entry.sciezka(), entry.film.fps});
         }
     }
     return jobs;
@@ -81,6 +95,13 @@ void convert(const std::vector<RunJob>& jobs, const RunOptions& options, bool te
                 ++tally.files;
                 tally.changedLines += changedLines;
             },
+        .notSubtitle =
+            [&](size_t job) {
+                if (progressShown)
+                    std::fputs("\r\033[K", stderr);
+                reportProblem(jobs[job].sciezka, kNotSubtitle);
+                ++tally.skipped;
+            },
     };
     convertFiles(jobs, options, observer);
     if (progressShown)
@@ -89,7 +110,11 @@ void convert(const std::vector<RunJob>& jobs, const RunOptions& options, bool te
 
 // Prints the diff of each file that the run would change; writes no file.
 void dryRun(const std::vector<RunJob>& jobs, const RunOptions& options, Tally& tally) {
-    for (const RunJob& job : jobs) {
+    const std::vector<bool> repeated = repeatedFiles(jobs);
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        const RunJob& job = jobs[i];
+        if (repeated[i])
+            continue;
         try {
             const FilePreview preview = previewFile(job, options);
             if (preview.diff.empty())
@@ -97,8 +122,11 @@ void dryRun(const std::vector<RunJob>& jobs, const RunOptions& options, Tally& t
             std::fwrite(preview.diff.data(), 1, preview.diff.size(), stdout);
             ++tally.files;
             tally.changedLines += preview.changedLines;
-        } catch (const IoError& error) {
-            reportProblem(job.sciezka, errorBoxText(error.what()));
+        } catch (const NotSubtitleFile&) {
+            reportProblem(job.sciezka, kNotSubtitle);
+            ++tally.skipped;
+        } catch (const std::exception& error) {
+            reportProblem(job.sciezka, failureText(error));
             ++tally.failed;
         }
     }

@@ -4,9 +4,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <span>
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     if (argc < 2)
         return usageError("no command given");
     const std::span<char* const> args(argv + 2, static_cast<size_t>(argc - 2));
@@ -28,4 +32,19 @@ int main(int argc, char** argv) {
     if (std::strcmp(command, "convert") == 0)
         return runConvert(args);
     return usageError(std::string("unknown command '") + command + "'");
+}
+
+} // namespace
+
+// Whatever escapes a command (memory running out outside any one file) ends the program with a
+// message and status 1, never in terminate.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("trelomat-cli: Out of memory.\n", stderr);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "trelomat-cli: %s\n", error.what());
+    }
+    return 1;
 }

@@ -20,6 +20,10 @@ int runProbe(std::span<char* const> args) {
             status = 1;
             continue;
         }
+        if (!S_ISDIR(info.st_mode) && reportUnreadable(file)) {
+            status = 1;
+            continue;
+        }
         std::vector<plik> entries;
         if (!DodajPlikZNapisami(entries, file, 0)) {
             reportProblem(file, "not a subtitle file, skipped");

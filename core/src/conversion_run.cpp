@@ -1,6 +1,7 @@
 #include "core/conversion_run.h"
 
 #include "background_closer.h"
+#include "core/line_processing.h"
 #include "safe_rewrite.h"
 
 #include <algorithm>
@@ -10,7 +11,9 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <thread>
@@ -37,8 +40,29 @@ size_t filesAhead() {
 struct Prepared {
     bool ready = false;
     std::optional<Rewritten> file;
-    std::exception_ptr error;
+    std::optional<IoError> error;
+    bool notSubtitle = false; // the file is no subtitle file: left as it is, no failure
 };
+
+// Rewrites one job's file; whatever goes wrong is that file's failure, nothing escapes.
+Prepared prepare(const RunJob& job, const RunOptions& options, FileSystem& fs) {
+    Prepared result;
+    try {
+        result.file = rewriteToTemporaries(job, options, fs);
+    } catch (const IoError& error) {
+        result.error = error;
+    } catch (const NotSubtitleFile&) {
+        result.notSubtitle = true;
+    } catch (const std::bad_alloc&) {
+        result.error = IoError::otherFailure(ENOMEM, "Out of memory");
+    } catch (const std::exception& error) {
+        result.error = IoError::otherFailure(EIO, error.what());
+    } catch (...) {
+        result.error = IoError::otherFailure(EIO, "Unknown error");
+    }
+    result.ready = true;
+    return result;
+}
 
 // Two workers rewrite files into temporaries while the calling thread puts finished ones in
 // place, in job order, a group at a time: one flush of the file system makes a group durable
@@ -51,12 +75,12 @@ public:
         : jobs_(jobs), options_(options), observer_(observer), fs_(fs), prepared_(jobs.size()) {
         // Converting at a rate of 0 would put every subtitle at time 0: refuse before any file
         // is touched when a file needs the default rate and none is chosen.
-        const bool needsDefault =
-            options.format && std::any_of(jobs.begin(), jobs.end(),
-                                          [](const auto& job) { return job.fpsFilmu == 0; });
-        if (needsDefault && !options.fps)
+        if (std::any_of(jobs.begin(), jobs.end(),
+                        [&](const RunJob& job) { return lacksDefaultRate(job, options, fs); }))
             throw std::invalid_argument("No default frame rate chosen");
-        findRepeats();
+        // A file named twice (two paths, a link, a folder and a file in it) is rewritten once:
+        // a second pass would read the first one's output and put it in the backup.
+        repeat_ = repeatedFiles(jobs_, fs_);
     }
 
     ~Run() {
@@ -82,27 +106,6 @@ public:
     }
 
 private:
-    // The same file twice must be rewritten one after the other: the second rewrite reads the
-    // first one's result, and both would use the same FILE.$$$.
-    void findRepeats() {
-        waitFor_.assign(jobs_.size(), 0);
-        std::map<std::string, size_t> byPath;
-        std::map<std::pair<dev_t, ino_t>, size_t> byFile;
-        const auto seen = [this](auto& earlier, const auto& key, size_t job) {
-            const auto [entry, first] = earlier.try_emplace(key, job);
-            if (!first) {
-                waitFor_[job] = std::max(waitFor_[job], entry->second + 1);
-                entry->second = job;
-            }
-        };
-        for (size_t job = 0; job < jobs_.size(); ++job) {
-            seen(byPath, jobs_[job].sciezka, job);
-            struct stat info {};
-            if (fs_.stat(jobs_[job].sciezka.c_str(), &info) == 0)
-                seen(byFile, std::make_pair(info.st_dev, info.st_ino), job);
-        }
-    }
-
     void work() {
         std::unique_lock lock(mutex_);
         for (;;) {
@@ -113,17 +116,12 @@ private:
             if (stopping_ || taken_ == jobs_.size())
                 return;
             const size_t job = taken_++;
-            changed_.wait(lock, [this, job] { return stopping_ || handled_ >= waitFor_[job]; });
-            if (stopping_)
-                return;
             lock.unlock();
             Prepared result;
-            try {
-                result.file = rewriteToTemporaries(jobs_[job], options_, fs_);
-            } catch (...) {
-                result.error = std::current_exception();
-            }
-            result.ready = true;
+            if (repeat_[job])
+                result.ready = true;
+            else
+                result = prepare(jobs_[job], options_, fs_);
             lock.lock();
             if (result.file)
                 aheadBytes_ += result.file->bytes;
@@ -142,20 +140,20 @@ private:
         return end;
     }
 
-    // Puts the prepared jobs up to `end` in place, and reports the failed ones, in job order.
+    // Puts the prepared jobs up to `end` in place, and reports the others, in job order.
     void handleGroup(size_t end) {
         while (handled_ < end && !stopped_) {
-            size_t failed = handled_;
-            while (failed < end && prepared_[failed].file)
-                ++failed;
-            commit(handled_, failed);
-            if (failed < end && !stopped_) {
-                try {
-                    std::rethrow_exception(prepared_[failed].error);
-                } catch (const IoError& error) {
-                    fail(failed, error);
-                }
-                finish(failed + 1);
+            size_t other = handled_;
+            while (other < end && prepared_[other].file)
+                ++other;
+            commit(handled_, other);
+            if (other < end && !stopped_) {
+                const Prepared& prepared = prepared_[other];
+                if (prepared.error)
+                    fail(other, *prepared.error);
+                else if (prepared.notSubtitle && observer_.notSubtitle)
+                    observer_.notSubtitle(other);
+                finish(other + 1);
             }
         }
     }
@@ -183,39 +181,12 @@ private:
             stopped_ = true;
     }
 
-    // The directory of `path` opened once per file system, for the flushes of a group.
-    void rememberFileSystem(dev_t device, const std::string& path) {
-        if (fileSystems_.count(device))
-            return;
-        const size_t slash = path.rfind('/');
-        const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-        FileHandle handle(fs_, fs_.open(directory.c_str(), O_RDONLY | O_DIRECTORY));
-        if (!handle)
-            IoError::throwLastErrno();
-        fileSystems_.emplace(device, std::move(handle));
-    }
-
     // Makes the rewritten files of jobs [from, to) durable, then puts each in place of its
     // original.
     void commit(size_t from, size_t to) {
         std::vector<size_t> batch;
-        for (size_t job = from; job < to; ++job) {
-            Rewritten& file = *prepared_[job].file;
-            try {
-                rememberFileSystem(file.device, file.target);
-                batch.push_back(job);
-            } catch (const IoError& error) {
-                commitBatch(batch);
-                batch.clear();
-                if (stopped_)
-                    return;
-                discardRewritten(fs_, file);
-                fail(job, error);
-                finish(job + 1);
-                if (stopped_)
-                    return;
-            }
-        }
+        for (size_t job = from; job < to; ++job)
+            batch.push_back(job);
         commitBatch(batch);
     }
 
@@ -230,9 +201,9 @@ private:
             const size_t job = batch[i];
             Rewritten& file = *prepared_[job].file;
             end = job + 1;
-            if (const auto failed = flushFailed.find(file.device); failed != flushFailed.end()) {
+            if (const auto failed = firstFailure(flushFailed, file); failed) {
                 discardRewritten(fs_, file);
-                fail(job, failed->second);
+                fail(job, *failed);
             } else if (const auto error = placeRewritten(file, closer_, fs_)) {
                 fail(job, *error);
                 if (file.temporary.empty())
@@ -243,28 +214,37 @@ private:
         }
         // The renames themselves must survive a crash too.
         const auto renamesFailed = flushFileSystems(placed);
-        for (const auto& [device, error] : renamesFailed)
-            for (const size_t job : placed)
-                if (prepared_[job].file->device == device)
-                    fail(job, error);
-        if (observer_.rewritten)
-            for (const size_t job : placed)
-                if (!renamesFailed.count(prepared_[job].file->device))
-                    observer_.rewritten(job, prepared_[job].file->changed);
+        for (const size_t job : placed) {
+            if (const auto failed = firstFailure(renamesFailed, *prepared_[job].file))
+                fail(job, *failed);
+            else if (observer_.rewritten)
+                observer_.rewritten(job, prepared_[job].file->changed);
+        }
         finish(end);
     }
 
-    // One flush per file system that holds files of `batch`; the failed ones with their error.
+    // The failed flush of a file system that the file's folders are on, if any.
+    static std::optional<IoError> firstFailure(const std::map<dev_t, IoError>& failed,
+                                               const Rewritten& file) {
+        for (const dev_t device : {file.file.folderDevice, file.file.nameFolderDevice})
+            if (const auto found = failed.find(device); found != failed.end())
+                return found->second;
+        return std::nullopt;
+    }
+
+    // One flush per file system that holds files or backups of `batch`; the failed ones with
+    // their error.
     std::map<dev_t, IoError> flushFileSystems(const std::vector<size_t>& batch) {
         std::map<dev_t, IoError> failed;
-        std::map<dev_t, bool> flushed;
-        for (const size_t job : batch) {
-            const dev_t device = prepared_[job].file->device;
-            if (flushed[device])
-                continue;
-            flushed[device] = true;
-            if (fs_.syncfs(fileSystems_.at(device).get()) != 0)
+        std::set<dev_t> flushed;
+        const auto flush = [&](dev_t device, int folder) {
+            if (flushed.insert(device).second && fs_.syncfs(folder) != 0)
                 failed.emplace(device, IoError::fromErrnoValue(errno));
+        };
+        for (const size_t job : batch) {
+            const AnchoredFile& file = prepared_[job].file->file;
+            flush(file.folderDevice, file.folder.get());
+            flush(file.nameFolderDevice, file.nameFolder());
         }
         return failed;
     }
@@ -273,8 +253,7 @@ private:
     const RunOptions& options_;
     const RunObserver& observer_;
     FileSystem& fs_;
-    std::map<dev_t, FileHandle> fileSystems_;
-    std::vector<size_t> waitFor_; // how many jobs must be handled before a job may start
+    std::vector<bool> repeat_; // the job names a file an earlier job names
     const size_t filesAhead_ = filesAhead();
     bool stopped_ = false;
 
@@ -290,6 +269,20 @@ private:
 };
 
 } // namespace
+
+std::vector<bool> repeatedFiles(const std::vector<RunJob>& jobs, FileSystem& fs) {
+    std::vector<bool> repeated(jobs.size(), false);
+    std::set<std::string> paths;
+    std::set<std::pair<dev_t, ino_t>> files;
+    for (size_t job = 0; job < jobs.size(); ++job) {
+        struct stat info {};
+        const bool named = fs.stat(jobs[job].sciezka.c_str(), &info) == 0;
+        const bool newPath = paths.insert(jobs[job].sciezka).second;
+        const bool newFile = !named || files.emplace(info.st_dev, info.st_ino).second;
+        repeated[job] = !newPath || !newFile;
+    }
+    return repeated;
+}
 
 void convertFiles(const std::vector<RunJob>& zadania, const RunOptions& opcje,
                   const RunObserver& obserwator, FileSystem& fs) {

@@ -1,6 +1,7 @@
 #include "core/detection.h"
 
 #include "core/ascii_digits.h"
+#include "core/errors.h"
 #include "core/frame_rate_header.h"
 #include "core/line_io.h"
 
@@ -19,15 +20,17 @@ struct FirstLine {
 };
 
 // Reads the first line up to its third character, or for a MicroDVD file up to its end when
-// it is short enough to be a frame-rate header.
+// it is short enough to be a frame-rate header. Reads with pread, so the file's offset stays.
+// A CR not followed by LF ends the line when the file holds no LF at all, as the run reads it.
 FirstLine readFirstLine(FileSystem& fs, int fd) {
     FirstLine line;
     char buffer[128];
-    size_t consumed = 0; // bytes read so far, CRs included
+    off_t consumed = 0; // bytes read so far, CRs included
+    bool crPending = false;
     for (;;) {
-        const ssize_t n = fs.read(fd, buffer, sizeof buffer);
+        const ssize_t n = fs.pread(fd, buffer, sizeof buffer, consumed);
         if (n < 0)
-            return line; // a read failure: what was read so far is all there is
+            IoError::throwLastErrno();
         if (n == 0) {
             line.complete = true;
             return line;
@@ -39,10 +42,20 @@ FirstLine readFirstLine(FileSystem& fs, int fd) {
                 line.complete = true;
                 return line;
             }
-            if (c == '\r')
+            if (crPending) {
+                crPending = false;
+                if (!containsLineFeed(fs, fd)) {
+                    line.complete = true;
+                    return line;
+                }
+            }
+            if (c == '\r') {
+                crPending = true;
                 continue;
+            }
             line.text.push_back(c);
-            if (consumed == kUtf8ByteOrderMark.size() && line.text == kUtf8ByteOrderMark) {
+            if (consumed == static_cast<off_t>(kUtf8ByteOrderMark.size()) &&
+                line.text == kUtf8ByteOrderMark) {
                 line.text.clear(); // the format shows in the three characters after the mark
                 continue;
             }
@@ -79,8 +92,18 @@ DetectedFile detectFile(const std::string& path, FileSystem& fs, bool listedAsRe
     FileHandle file(fs, fs.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
     if (!file || fs.fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return {};
-    const FirstLine line = readFirstLine(fs, file.get());
-    DetectedFile result{formatOfFirstLine(line.text), std::nullopt, info.st_mode};
+    try {
+        DetectedFile result = detectOpenFile(fs, file.get());
+        result.tryb = info.st_mode;
+        return result;
+    } catch (const IoError&) {
+        return {}; // a file that cannot be read is no subtitle file to list
+    }
+}
+
+DetectedFile detectOpenFile(FileSystem& fs, int fd) {
+    const FirstLine line = readFirstLine(fs, fd);
+    DetectedFile result{formatOfFirstLine(line.text), std::nullopt, 0};
     if (result.format == SubtitleFormat::MicroDvd && line.complete)
         if (const auto rate = frameRateHeader(line.text); rate && isPlausibleRate(*rate))
             result.headerFps = rate;

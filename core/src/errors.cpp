@@ -64,4 +64,16 @@ void IoError::throwLastErrno() {
     throw fromErrnoValue(errno);
 }
 
+IoError IoError::lineTooLong() {
+    return IoError(EFBIG, "Line longer than 64 MiB");
+}
+
+IoError IoError::backupNameTooLong() {
+    return IoError(ENAMETOOLONG, "File name too long for its backup");
+}
+
+IoError IoError::otherFailure(int errnoValue, const std::string& message) {
+    return IoError(errnoValue, message);
+}
+
 } // namespace trelomat

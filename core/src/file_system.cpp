@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace trelomat {
@@ -87,6 +88,35 @@ int FileSystem::unlink(const char* path) {
 }
 int FileSystem::syncfs(int fd) {
     return ::syncfs(fd);
+}
+
+int FileSystem::openat(int dirFd, const char* path, int flags, mode_t mode) {
+    int fd;
+    do {
+        fd = ::openat(dirFd, path, flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+int FileSystem::fstatat(int dirFd, const char* path, struct stat* info, int flags) {
+    return ::fstatat(dirFd, path, info, flags);
+}
+int FileSystem::faccessat(int dirFd, const char* path, int mode) {
+    return ::faccessat(dirFd, path, mode, 0);
+}
+int FileSystem::renameat(int fromDir, const char* from, int toDir, const char* to) {
+    return ::renameat(fromDir, from, toDir, to);
+}
+int FileSystem::linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
+    return ::linkat(fromDir, from, toDir, to, flags);
+}
+int FileSystem::unlinkat(int dirFd, const char* path, int flags) {
+    return ::unlinkat(dirFd, path, flags);
+}
+ssize_t FileSystem::fgetxattr(int fd, const char* name, void* value, size_t size) {
+    return ::fgetxattr(fd, name, value, size);
+}
+int FileSystem::fsetxattr(int fd, const char* name, const void* value, size_t size) {
+    return ::fsetxattr(fd, name, value, size, 0);
 }
 
 int FileSystem::listDirectory(const char* path, std::vector<DirectoryEntry>& entries) {

@@ -6,8 +6,8 @@
 
 namespace trelomat {
 
-LineReader::LineReader(FileSystem& fs, int fd, size_t bufferSize)
-    : fs_(fs), fd_(fd), buffer_(bufferSize) {}
+LineReader::LineReader(FileSystem& fs, int fd, size_t bufferSize, bool crEndsLines)
+    : fs_(fs), fd_(fd), buffer_(bufferSize), lineEnd_(crEndsLines ? '\r' : '\n') {}
 
 bool LineReader::fill() {
     if (eof_)
@@ -67,7 +67,7 @@ bool LineReader::next(std::string_view& line) {
     // Most lines lie whole in the buffer, with at most the CR of their line end.
     if (begin_ < end_) {
         const char* start = buffer_.data() + begin_;
-        const void* lf = std::memchr(start, '\n', end_ - begin_);
+        const void* lf = std::memchr(start, lineEnd_, end_ - begin_);
         if (lf) {
             const size_t length = static_cast<size_t>(static_cast<const char*>(lf) - start);
             begin_ += length + 1;
@@ -85,25 +85,55 @@ bool LineReader::next(std::string_view& line) {
         }
     }
     assembled_.clear();
+    lastWasCr_ = false;
     bool any = false;
+    size_t length = 0; // bytes of the line so far, CRs included
+    // A line can end in CR LF, so only a line past the limit by two bytes is surely too long.
+    const auto count = [&length](size_t bytes) {
+        length += bytes;
+        if (length > kLongestLine + 1)
+            throw IoError::lineTooLong();
+    };
     for (;;) {
         if (begin_ == end_ && !fill()) {
+            if (length > kLongestLine + (lastWasCr_ ? 1 : 0))
+                throw IoError::lineTooLong();
             line = assembled_;
             return any;
         }
         any = true;
         const char* start = buffer_.data() + begin_;
         const size_t available = end_ - begin_;
-        const void* lf = std::memchr(start, '\n', available);
+        const void* lf = std::memchr(start, lineEnd_, available);
         if (lf) {
-            const size_t length = static_cast<size_t>(static_cast<const char*>(lf) - start);
-            appendWithoutCr(assembled_, start, length);
-            begin_ += length + 1;
+            const size_t used = static_cast<size_t>(static_cast<const char*>(lf) - start);
+            const bool crBefore = used > 0 ? start[used - 1] == '\r' : lastWasCr_;
+            count(used);
+            if (length > kLongestLine + (crBefore ? 1 : 0))
+                throw IoError::lineTooLong();
+            appendWithoutCr(assembled_, start, used);
+            begin_ += used + 1;
             line = assembled_;
             return true;
         }
+        count(available);
+        lastWasCr_ = start[available - 1] == '\r';
         appendWithoutCr(assembled_, start, available);
         begin_ = end_;
+    }
+}
+
+bool containsLineFeed(FileSystem& fs, int fd) {
+    std::vector<char> buffer(64 * 1024);
+    for (off_t offset = 0;;) {
+        const ssize_t n = fs.pread(fd, buffer.data(), buffer.size(), offset);
+        if (n < 0)
+            IoError::throwLastErrno();
+        if (n == 0)
+            return false;
+        if (std::memchr(buffer.data(), '\n', static_cast<size_t>(n)))
+            return true;
+        offset += n;
     }
 }
 

@@ -3,6 +3,8 @@
 #include "core/frame_rate_header.h"
 #include "core/split.h"
 
+#include <stdexcept>
+
 namespace trelomat {
 
 void processLine(std::string_view linia, const LineSettings& ustawienia, std::string& wyjscie) {
@@ -20,13 +22,24 @@ void processLine(std::string_view linia, const LineSettings& ustawienia, std::st
     PoprawTekstLinii(tekst, ustawienia.opcje, wyjscie);
 }
 
-LineSettings lineSettingsFor(const RunJob& zadanie, const RunOptions& opcje) {
+LineSettings lineSettingsFor(const RunJob& job, const RunOptions& options,
+                             const DetectedFile& content) {
+    Fps fps = job.fpsFilmu;
+    if (fps == 0)
+        fps = content.headerFps.value_or(options.fps.value_or(0));
+    if (options.format && fps == 0)
+        throw std::invalid_argument("No default frame rate chosen");
     return {
-        .opcje = opcje.korekty,
-        .cel = opcje.format,
-        .zrodlo = zadanie.znacznik,
-        .fps = zadanie.fpsFilmu != 0 ? zadanie.fpsFilmu : opcje.fps.value_or(0),
+        .opcje = options.korekty,
+        .cel = options.format,
+        .zrodlo = content.format.value_or(SubtitleFormat::MicroDvd),
+        .fps = fps,
     };
+}
+
+bool lacksDefaultRate(const RunJob& job, const RunOptions& options, FileSystem& fs) {
+    return options.format && !options.fps && job.fpsFilmu == 0 &&
+           !detectFile(job.sciezka, fs).headerFps;
 }
 
 } // namespace trelomat

@@ -3,46 +3,19 @@
 #include "core/line_io.h"
 #include "core/line_processing.h"
 #include "line_diff.h"
-
-#include <fcntl.h>
-#include <stdexcept>
-#include <unistd.h>
+#include "safe_rewrite.h"
 
 namespace trelomat {
 
-namespace {
-
-// Opens the file for reading with the checks the run makes before it rewrites a file.
-FileHandle openAsTheRunDoes(const std::string& path, FileSystem& fs) {
+FilePreview previewFile(const RunJob& job, const RunOptions& options, FileSystem& fs) {
+    const AnchoredFile anchored = anchorFile(fs, job.sciezka);
     struct stat info {};
-    if (fs.lstat(path.c_str(), &info) != 0)
-        IoError::throwLastErrno();
-    std::string target = path;
-    if (S_ISLNK(info.st_mode)) {
-        target = fs.realPath(path.c_str());
-        if (target.empty())
-            IoError::throwLastErrno();
-    }
-    FileHandle file(fs, fs.open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
-    if (!file || fs.fstat(file.get(), &info) != 0)
-        IoError::throwLastErrno();
-    if (!S_ISREG(info.st_mode) || (info.st_mode & 0222) == 0)
-        throw IoError(kFileAccessDenied);
-    if (fs.access(target.c_str(), W_OK) != 0)
-        IoError::throwLastErrno();
-    return file;
-}
-
-} // namespace
-
-FilePreview previewFile(const RunJob& zadanie, const RunOptions& opcje, FileSystem& fs) {
-    if (opcje.format && zadanie.fpsFilmu == 0 && !opcje.fps)
-        throw std::invalid_argument("No default frame rate chosen");
-    const LineSettings settings = lineSettingsFor(zadanie, opcje);
-    FileHandle file = openAsTheRunDoes(zadanie.sciezka, fs);
-    LineReader reader(fs, file.get());
+    FileHandle file = openAnchored(fs, anchored, info);
+    checkRewritable(fs, anchored, info, options.kopia);
+    const LineSettings settings = lineSettingsFor(job, options, detectContent(fs, file.get()));
+    LineReader reader(fs, file.get(), 64 * 1024, crEndsLines(fs, file.get()));
     reader.skipByteOrderMark(); // the run keeps it at the start of the file
-    LineDiff diff(zadanie.sciezka);
+    LineDiff diff(job.sciezka);
     std::string_view line;
     std::string output;
     while (reader.next(line)) {

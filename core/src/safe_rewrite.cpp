@@ -2,6 +2,7 @@
 
 #include "core/line_io.h"
 #include "core/line_processing.h"
+#include "ownership.h"
 
 #include <cerrno>
 #include <chrono>
@@ -31,9 +32,12 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kLockWait = std::chrono::seconds(2);
 constexpr auto kLockRetry = std::chrono::milliseconds(10);
 
-void removeQuietly(FileSystem& fs, const std::string& path) {
-    if (!path.empty())
-        fs.unlink(path.c_str());
+// ".xxxxxx.tmp", the temporary's ending.
+constexpr size_t kTemporarySuffix = 11;
+
+void removeQuietly(FileSystem& fs, int folder, const std::string& name) {
+    if (!name.empty())
+        fs.unlinkat(folder, name.c_str(), 0);
 }
 
 // Locks `fd` exclusively, trying until `deadline`; false when another holds it still. A file
@@ -51,36 +55,35 @@ bool lockBy(FileSystem& fs, int fd, Clock::time_point deadline) {
     return true;
 }
 
-// Opens the regular file at `path` for reading and locks it, with `info` its status.
-FileHandle openLocked(FileSystem& fs, const std::string& path, struct stat& info) {
+// Opens the file for reading and locks it, with `info` its status.
+FileHandle openLocked(FileSystem& fs, const AnchoredFile& file, struct stat& info) {
     const auto deadline = Clock::now() + kLockWait;
     for (;;) {
-        FileHandle file(fs, fs.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
-        if (!file || fs.fstat(file.get(), &info) != 0)
-            IoError::throwLastErrno();
-        if (!S_ISREG(info.st_mode))
-            throw IoError(kFileAccessDenied); // a directory or device is no text file to rewrite
-        if (!lockBy(fs, file.get(), deadline))
+        FileHandle handle = openAnchored(fs, file, info);
+        if (!lockBy(fs, handle.get(), deadline))
             throw IoError::fileInUse();
         struct stat named {};
-        if (fs.stat(path.c_str(), &named) != 0)
+        if (fs.fstatat(file.folder.get(), file.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0)
             IoError::throwLastErrno();
         if (named.st_dev == info.st_dev && named.st_ino == info.st_ino)
-            return file;
+            return handle;
     }
 }
 
-// Creates a new file beside `target` under a name of its own that the scan never lists.
-FileHandle createTemporary(FileSystem& fs, const std::string& target, std::string& name) {
+// Creates a new file beside the file under a name of its own that the scan never lists, cut
+// short when the file's own name leaves no room for the ending.
+FileHandle createTemporary(FileSystem& fs, const AnchoredFile& file, std::string& name) {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
+    const std::string stem = file.name.substr(0, kLongestName - kTemporarySuffix);
     for (;;) {
-        name = target + ".";
+        name = stem + ".";
         for (int i = 0; i < 6; ++i)
             name.push_back(letters[pick(random)]);
         name += ".tmp";
-        const int fd = fs.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+        const int fd = fs.openat(file.folder.get(), name.c_str(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
         if (fd >= 0)
             return FileHandle(fs, fd);
         if (errno != EEXIST)
@@ -91,98 +94,130 @@ FileHandle createTemporary(FileSystem& fs, const std::string& target, std::strin
 // Creates FILE.$$$ afresh. Whatever has the name already, the leftover of a killed run or a
 // link planted there, loses it: the run never writes through a link nor into a file it did
 // not create.
-FileHandle createCopy(FileSystem& fs, const std::string& name) {
+FileHandle createCopy(FileSystem& fs, int folder, const std::string& name) {
     for (int attempt = 0;; ++attempt) {
-        const int fd = fs.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+        const int fd =
+            fs.openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
         if (fd >= 0)
             return FileHandle(fs, fd);
         if (errno != EEXIST || attempt == 3)
             IoError::throwLastErrno();
-        if (fs.unlink(name.c_str()) != 0 && errno != ENOENT)
+        if (fs.unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT)
             IoError::throwLastErrno();
     }
 }
 
-// Gives a file the run created the owner, group and permission bits of the file it stands for,
-// as far as the process may. A group it may not give loses its bits, so that the new file is
-// never open to more people than the old one.
-void takeOwnership(FileSystem& fs, int fd, const struct stat& file) {
-    struct stat created {};
-    if (fs.fstat(fd, &created) != 0)
-        IoError::throwLastErrno();
-    mode_t mode = file.st_mode & 07777;
-    // Only root may give a file away; its owner may give it any group the owner belongs to.
-    // Changing the owner first keeps set-ID bits, which a change of owner clears.
-    if ((created.st_uid != file.st_uid || created.st_gid != file.st_gid) &&
-        fs.fchown(fd, file.st_uid, file.st_gid) != 0 &&
-        fs.fchown(fd, static_cast<uid_t>(-1), file.st_gid) != 0)
-        mode &= ~(S_IRWXG | S_ISGID);
-    if (fs.fchmod(fd, mode) != 0)
-        IoError::throwLastErrno();
+// Copies the whole content of `from` into `to`, byte for byte.
+void copyBytes(FileSystem& fs, int from, int to) {
+    std::vector<char> buffer(256 * 1024);
+    for (off_t offset = 0;;) {
+        const ssize_t n = fs.pread(from, buffer.data(), buffer.size(), offset);
+        if (n < 0)
+            IoError::throwLastErrno();
+        if (n == 0)
+            return;
+        writeAll(fs, to, buffer.data(), static_cast<size_t>(n));
+        offset += n;
+    }
+}
+
+// Keeps the old content as FILE.$$$ beside the name as given. The old file itself takes that
+// name where it can: its bytes, owner, mode and ACL are then the backup's by construction. A
+// file with another name too is copied instead, so that a backup is never another name's
+// live file, and so is one on another file system than the name.
+void keepOldContent(FileSystem& fs, Rewritten& file, int source, const struct stat& info) {
+    const int folder = file.file.nameFolder();
+    const std::string name = file.file.givenName + ".$$$";
+    if (info.st_nlink == 1 && info.st_dev == file.file.nameFolderDevice) {
+        // Linking the open file, not its name, links the very file that was read.
+        const std::string self = "/proc/self/fd/" + std::to_string(source);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (fs.linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                file.copy = name;
+                return;
+            }
+            // A leftover of a killed run, or whatever was planted there, loses the name.
+            if (errno != EEXIST || (fs.unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT))
+                break;
+        }
+    }
+    FileHandle copy = createCopy(fs, folder, name);
+    file.copy = name;
+    takeOwnership(fs, copy.get(), info, source);
+    copyBytes(fs, source, copy.get());
+    copy.close();
 }
 
 } // namespace
 
+void checkRewritable(FileSystem& fs, const AnchoredFile& file, const struct stat& info,
+                     bool backup) {
+    // Renaming needs no right to write the file; without this test a read-only file would be
+    // replaced behind its owner's back.
+    if ((info.st_mode & 0222) == 0)
+        throw IoError(kFileAccessDenied);
+    if (fs.faccessat(file.folder.get(), file.name.c_str(), W_OK) != 0 ||
+        fs.faccessat(file.folder.get(), ".", W_OK | X_OK) != 0)
+        IoError::throwLastErrno();
+    if (!backup)
+        return;
+    if (file.givenName.size() + 4 > kLongestName)
+        throw IoError::backupNameTooLong();
+    if (file.linkFolder && fs.faccessat(file.nameFolder(), ".", W_OK | X_OK) != 0)
+        IoError::throwLastErrno();
+    struct stat existing {};
+    const std::string name = file.givenName + ".bak";
+    if (fs.fstatat(file.nameFolder(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISDIR(existing.st_mode))
+        throw IoError::fromErrnoValue(EISDIR); // a folder would never give its name up
+}
+
+DetectedFile detectContent(FileSystem& fs, int fd) {
+    DetectedFile detected = detectOpenFile(fs, fd);
+    if (!detected.format)
+        throw NotSubtitleFile();
+    return detected;
+}
+
 void discardRewritten(FileSystem& fs, Rewritten& file) {
-    removeQuietly(fs, file.temporary);
-    removeQuietly(fs, file.copy);
+    if (file.file.folder)
+        removeQuietly(fs, file.file.folder.get(), file.temporary);
+    if (file.file.folder)
+        removeQuietly(fs, file.file.nameFolder(), file.copy);
+    file.temporary.clear();
+    file.copy.clear();
     file.successor.reset();
     file.original.reset();
 }
 
-Rewritten rewriteToTemporaries(const RunJob& zadanie, const RunOptions& options, FileSystem& fs) {
-    Rewritten file{0, zadanie.sciezka, {}, {}, zadanie.sciezka + ".bak", 0, {}, {}};
+Rewritten rewriteToTemporaries(const RunJob& job, const RunOptions& options, FileSystem& fs) {
+    Rewritten file;
+    file.file = anchorFile(fs, job.sciezka);
     struct stat info {};
-    if (fs.lstat(file.target.c_str(), &info) != 0)
-        IoError::throwLastErrno();
-    if (S_ISLNK(info.st_mode)) {
-        // The link stays a link: the file it points to gets the new content.
-        file.target = fs.realPath(zadanie.sciezka.c_str());
-        if (file.target.empty())
-            IoError::throwLastErrno();
-    }
-    FileHandle source = openLocked(fs, file.target, info);
-    // Renaming needs no right to write the file; without this test a read-only file
-    // would be replaced behind its owner's back.
-    if ((info.st_mode & 0222) == 0)
-        throw IoError(kFileAccessDenied);
-    if (fs.access(file.target.c_str(), W_OK) != 0)
-        IoError::throwLastErrno();
-    file.device = info.st_dev;
+    FileHandle source = openLocked(fs, file.file, info);
+    checkRewritable(fs, file.file, info, options.kopia);
+    const LineSettings settings = lineSettingsFor(job, options, detectContent(fs, source.get()));
+    file.backup = file.file.givenName + ".bak";
     try {
-        FileHandle temporary = createTemporary(fs, file.target, file.temporary);
+        FileHandle temporary = createTemporary(fs, file.file, file.temporary);
         // Opened for the lock while only this process may read it, whatever bits it gets.
-        file.successor =
-            FileHandle(fs, fs.open(file.temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY));
+        file.successor = FileHandle(fs, fs.openat(file.file.folder.get(), file.temporary.c_str(),
+                                                  O_RDONLY | O_NOFOLLOW | O_NOCTTY));
         if (!file.successor)
             IoError::throwLastErrno();
         if (!lockBy(fs, file.successor.get(), Clock::now()))
             throw IoError::fileInUse();
-        takeOwnership(fs, temporary.get(), info);
-        FileHandle copy;
-        std::optional<LineWriter> copyWriter;
-        if (options.kopia) {
-            const std::string name = zadanie.sciezka + ".$$$";
-            copy = createCopy(fs, name);
-            file.copy = name;
-            takeOwnership(fs, copy.get(), info);
-            copyWriter.emplace(fs, copy.get());
-        }
+        takeOwnership(fs, temporary.get(), info, source.get());
+        if (options.kopia)
+            keepOldContent(fs, file, source.get(), info);
 
-        const LineSettings settings = lineSettingsFor(zadanie, options);
-
-        LineReader reader(fs, source.get());
+        LineReader reader(fs, source.get(), 64 * 1024, crEndsLines(fs, source.get()));
         LineWriter writer(fs, temporary.get());
-        if (reader.skipByteOrderMark()) { // it stays at the start of the file and of its copy
+        if (reader.skipByteOrderMark()) // it stays at the start of the file
             writer.append(kUtf8ByteOrderMark);
-            if (copyWriter)
-                copyWriter->append(kUtf8ByteOrderMark);
-        }
         std::string_view line;
         std::string output;
         while (reader.next(line)) {
-            if (copyWriter)
-                copyWriter->writeLine(line);
             if (line.empty()) {
                 ++file.changed;
                 continue;
@@ -195,10 +230,6 @@ Rewritten rewriteToTemporaries(const RunJob& zadanie, const RunOptions& options,
         }
         writer.flush();
         temporary.close();
-        if (copyWriter) {
-            copyWriter->flush();
-            copy.close();
-        }
     } catch (...) {
         discardRewritten(fs, file);
         throw;
@@ -208,7 +239,8 @@ Rewritten rewriteToTemporaries(const RunJob& zadanie, const RunOptions& options,
 }
 
 std::optional<IoError> placeRewritten(Rewritten& file, BackgroundCloser& closer, FileSystem& fs) {
-    if (fs.rename(file.temporary.c_str(), file.target.c_str()) != 0) {
+    const int folder = file.file.folder.get();
+    if (fs.renameat(folder, file.temporary.c_str(), folder, file.file.name.c_str()) != 0) {
         const IoError error = IoError::fromErrnoValue(errno);
         discardRewritten(fs, file);
         return error;
@@ -217,7 +249,8 @@ std::optional<IoError> placeRewritten(Rewritten& file, BackgroundCloser& closer,
     std::optional<IoError> error;
     if (!file.copy.empty()) {
         // The file is done; should the backup fail, FILE.$$$ keeps the old content.
-        if (fs.rename(file.copy.c_str(), file.backup.c_str()) != 0)
+        const int names = file.file.nameFolder();
+        if (fs.renameat(names, file.copy.c_str(), names, file.backup.c_str()) != 0)
             error = IoError::fromErrnoValue(errno);
         file.copy.clear();
     }

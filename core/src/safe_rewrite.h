@@ -1,7 +1,9 @@
 #pragma once
 
+#include "anchored_file.h"
 #include "background_closer.h"
 #include "core/conversion_run.h"
+#include "core/detection.h"
 
 #include <optional>
 #include <string>
@@ -11,23 +13,34 @@ namespace trelomat {
 
 // A file rewritten into its temporaries, waiting to replace the original.
 struct Rewritten {
-    dev_t device = 0;
-    std::string target;    // the file that gets the new content
-    std::string temporary; // the new content
-    std::string copy;      // FILE.$$$ with the old content, empty without backups
-    std::string backup;    // FILE.bak
+    AnchoredFile file;
+    std::string temporary; // the new content's name in file.folder
+    std::string copy;      // FILE.$$$ in file.nameFolder(), the old content; empty without backups
+    std::string backup;    // FILE.bak there
     size_t bytes = 0;      // the size of the new content
     FileHandle original;   // the file itself, open and locked until it is replaced
     FileHandle successor;  // the new content, open and locked until the backup has its name
     size_t changed = 0;    // the lines changed or dropped
 };
 
-// Rewrites one job's file into a temporary beside it, and with `kopia` its old content into
-// FILE.$$$; the file itself is not touched. The file stays locked against other runs until it
-// is put in place or discarded; a file another run holds is waited for a while, then refused.
-// Throws IoError, leaving no temporary, when the file cannot be rewritten. Safe to run for
-// several jobs at once.
-Rewritten rewriteToTemporaries(const RunJob& zadanie, const RunOptions& options, FileSystem& fs);
+// Checks what rewriting the file open as `info` needs, before anything is written: that the
+// user may write the file and its folder, and with `backup` that FILE.bak fits in a name and
+// can be made beside the name as given. Throws IoError.
+void checkRewritable(FileSystem& fs, const AnchoredFile& file, const struct stat& info,
+                     bool backup);
+
+// The format and frame-rate header of the file open at `fd`, from its content; throws
+// NotSubtitleFile when it is no subtitle file.
+DetectedFile detectContent(FileSystem& fs, int fd);
+
+// Rewrites one job's file into a temporary beside it, and with `kopia` keeps its old content
+// as FILE.$$$: the old file itself under a second name where the file system allows and the
+// file has no other name, else a byte copy. The file itself is not touched. Its format and
+// header are read from the content it locked. The file stays locked against other runs until
+// it is put in place or discarded; a file another run holds is waited for a while, then refused.
+// Throws IoError (or NotSubtitleFile), leaving no temporary, when the file cannot be rewritten.
+// Safe to run for several jobs at once.
+Rewritten rewriteToTemporaries(const RunJob& job, const RunOptions& options, FileSystem& fs);
 
 // Renames the new content over the file and the old content to the backup, then unlocks the
 // file. The old file is handed to `closer`, which frees it. On failure gives the error:

@@ -47,7 +47,7 @@ TEST(CliConvert, RewritesFilesAndDirectoriesLikeTheWindow) {
                                                   "--keep-colours", "--backup", root});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(readBytes(film), "{20}{40}{c:$ff}Ala, ma\r\n");
-    EXPECT_EQ(readBytes(dir.path() / "Film.txt.bak"), "[10][20]{c:$ff}Ala ,ma\r\n\r\n");
+    EXPECT_EQ(readBytes(dir.path() / "Film.txt.bak"), "[10][20]{c:$ff}Ala ,ma\n\n");
     EXPECT_EQ(readBytes(guessed), "{25}{50}x\r\n");
     EXPECT_EQ(readBytes(nested), "[10][20]x\n") << "without -r the subdirectory stays";
     EXPECT_EQ(readBytes(other), "hello\n");
@@ -162,7 +162,7 @@ TEST(CliConvert, NoLinkAtATemporarysNameIsFollowed) {
         EXPECT_EQ(result.status, 0) << c.what << ": " << result.err;
         EXPECT_EQ(readBytes(victim), "precious\n") << c.what;
         EXPECT_EQ(readBytes(file), "[1][2]Ala, ma\r\n[3][4]kota\r\n") << c.what;
-        EXPECT_EQ(readBytes(dir.path() / "s.txt.bak"), "[1][2]Ala ,ma\r\n\r\n[3][4]kota\r\n")
+        EXPECT_EQ(readBytes(dir.path() / "s.txt.bak"), "[1][2]Ala ,ma\n\n[3][4]kota\n")
             << c.what;
         EXPECT_FALSE(fs::is_symlink(dir.path() / "s.txt.bak")) << c.what;
         EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"s.txt", "s.txt.bak", "victim"}))

@@ -27,10 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr auto mDvd = SubtitleFormat::MicroDvd;
-constexpr auto mpl2 = SubtitleFormat::Mpl2;
-constexpr auto tmp = SubtitleFormat::TmPlayer;
-
 // The names in a directory, sorted.
 std::vector<std::string> namesIn(const fs::path& directory) {
     std::vector<std::string> names;
@@ -38,6 +34,10 @@ std::vector<std::string> namesIn(const fs::path& directory) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+RunOptions toMpl2() {
+    return RunOptions{.format = SubtitleFormat::Mpl2, .fps = 23.976L};
 }
 
 RunOptions toMicroDvd() {
@@ -53,40 +53,43 @@ TEST(ConversionRunTest, RewritesEveryLineAndDropsEmptyOnes) {
     struct Case {
         std::string name;
         std::string before;
-        SubtitleFormat tag;
         Fps fps;
         RunOptions options;
         std::string after;
     };
     const RunOptions plain;
     const std::vector<Case> cases = {
-        {"empty lines go, LF becomes CR LF", "[1][3]a\n\n[5][47]b\n", mpl2, 0, plain,
+        {"empty lines go, LF becomes CR LF", "[1][3]a\n\n[5][47]b\n", 0, plain,
          "[1][3]a\r\n[5][47]b\r\n"},
-        {"last line gets a line end, CRs inside go", "[1][2]a\rb\r\n[3][4]c", mpl2, 0, plain,
+        {"last line gets a line end, CRs inside go", "[1][2]a\rb\r\n[3][4]c", 0, plain,
          "[1][2]ab\r\n[3][4]c\r\n"},
-        {"only empty lines", "\r\n\n\r\n", mpl2, 0, plain, ""},
-        {"empty file", "", mpl2, 0, plain, ""},
-        {"default rate 25", "[1][3]x\n[5][47]y\n[81][0]z\n", mpl2, 0, toMicroDvd(),
+        {"only empty lines: no subtitle file, left as it is", "\r\n\n\r\n", 0, plain, "\r\n\n\r\n"},
+        {"empty file", "", 0, plain, ""},
+        {"default rate 25", "[1][3]x\n[5][47]y\n[81][0]z\n", 0, toMicroDvd(),
          "{2}{8}x\r\n{12}{117}y\r\n{203}{0}z\r\n"},
-        {"the movie's rate wins", "[15][38]x\n", mpl2, 23.976L, toMicroDvd(), "{36}{91}x\r\n"},
-        {"prefix alone", "[10][20]\n", mpl2, 0, toMicroDvd(), "{25}{50}\r\n"},
-        {"TMPlayer keeps its times", "00:01:02:Co ?Nie\n", tmp, 0, toMicroDvd(),
-         "00:01:02:Co? Nie\r\n"},
-        {"clean-up without corrections", "{1}{2}  a  |  b  \n", mDvd, 0,
+        {"the movie's rate wins", "[15][38]x\n", 23.976L, toMicroDvd(), "{36}{91}x\r\n"},
+        {"prefix alone", "[10][20]\n", 0, toMicroDvd(), "{25}{50}\r\n"},
+        {"TMPlayer keeps its times", "00:01:02:Co ?Nie\n", 0, toMicroDvd(), "00:01:02:Co? Nie\r\n"},
+        {"clean-up without corrections", "{1}{2}  a  |  b  \n", 0,
          RunOptions{.korekty = {false, false, false, false, false}}, "{1}{2}a|b\r\n"},
-        {"frame-rate header kept", "{1}{1}23.976\n{1}{2}x\n", mDvd, 0, plain,
+        {"frame-rate header kept", "{1}{1}23.976\n{1}{2}x\n", 0, plain,
          "{1}{1}23.976\r\n{1}{2}x\r\n"},
+        {"lines ending in CR alone", "{10}{50}Pierwszy\r{60}{90}Drugi\r{100}{150}Trzeci\r", 0,
+         toMpl2(), "[4][21]Pierwszy\r\n[25][38]Drugi\r\n[42][63]Trzeci\r\n"},
+        {"a header in a file of CR line ends gives the rate", "{1}{1}25.000\r{25}{75}Ala\r", 0,
+         toMpl2(), "[0][0]25.000\r\n[10][30]Ala\r\n"},
+        {"CR CR LF ends", "[1][2]a\r\r\n[3][4]b\r\r\n", 0, plain, "[1][2]a\r\n[3][4]b\r\n"},
         {"Ctrl-Z is data",
          "[1][2]a\x1a"
          "b\n",
-         mpl2, 0, plain,
+         0, plain,
          "[1][2]a\x1a"
          "b\r\n"},
     };
     for (const auto& c : cases) {
         TempDir dir;
         const auto path = dir.write("napisy.txt", c.before);
-        runConversion({{path.string(), c.tag, c.fps}}, c.options);
+        runConversion({{path.string(), c.fps}}, c.options);
         EXPECT_EQ(readBytes(path), c.after) << c.name;
         EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"napisy.txt"}) << c.name;
     }
@@ -97,12 +100,12 @@ TEST(ConversionRunTest, BackupHoldsTheContentFromBeforeTheLastRun) {
     const auto path = dir.write("a.txt", "[10][20]Ala ,ma\n\n[30][40]x\r");
     RunOptions options = toMicroDvd();
     options.kopia = true;
-    runConversion({{path.string(), mpl2, 0}}, options);
+    runConversion({{path.string(), 0}}, options);
     EXPECT_EQ(readBytes(path), "{25}{50}Ala, ma\r\n{75}{100}x\r\n");
-    // The backup has every line, empty ones included, with CR LF.
-    EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "[10][20]Ala ,ma\r\n\r\n[30][40]x\r\n");
+    // The backup is the old file, byte for byte: LF ends, the empty line, the last CR.
+    EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "[10][20]Ala ,ma\n\n[30][40]x\r");
 
-    runConversion({{path.string(), mDvd, 0}}, options);
+    runConversion({{path.string(), 0}}, options);
     EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "{25}{50}Ala, ma\r\n{75}{100}x\r\n");
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.txt", "a.txt.bak"}));
 }
@@ -113,7 +116,7 @@ TEST(ConversionRunTest, AByteOrderMarkStaysAtTheStart) {
     const auto path = dir.write("a.txt", before);
     RunOptions options = toMicroDvd();
     options.kopia = true;
-    runConversion({{path.string(), mpl2, 0}}, options);
+    runConversion({{path.string(), 0}}, options);
     EXPECT_EQ(readBytes(path), "\xEF\xBB\xBF{25}{50}Ala, ma\r\n{75}{100}\xEF\xBB\xBFx\r\n");
     EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), before);
 }
@@ -124,7 +127,7 @@ TEST(ConversionRunTest, KeepsPermissionBitsAndFollowsLinks) {
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const auto link = dir.path() / "link.txt";
     fs::create_symlink(path, link);
-    runConversion({{link.string(), mpl2, 0}}, RunOptions{});
+    runConversion({{link.string(), 0}}, RunOptions{});
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readBytes(path), "[1][2]x\r\n");
     EXPECT_EQ(fs::status(path).permissions(),
@@ -153,9 +156,9 @@ TEST(ConversionRunTest, TheBackupAndTheNewFileTakeTheFilesPermissionsAndOwner) {
         ASSERT_EQ(::stat(path.c_str(), &before), 0);
         RunOptions options;
         options.kopia = true;
-        runConversion({{path.string(), mpl2, 0}}, options);
+        runConversion({{path.string(), 0}}, options);
         EXPECT_EQ(readBytes(path), "[1][2]a, b\r\n");
-        EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "[1][2]a ,b\r\n");
+        EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "[1][2]a ,b\n");
         for (const auto& written : {path, dir.path() / "a.txt.bak"}) {
             struct stat after {};
             ASSERT_EQ(::stat(written.c_str(), &after), 0);
@@ -185,7 +188,7 @@ TEST(ConversionRunTest, AGroupThatCannotBeGivenGetsNoRights) {
         RunOptions options;
         options.kopia = true;
         try {
-            runConversion({{path.string(), mpl2, 0}}, options);
+            runConversion({{path.string(), 0}}, options);
         } catch (...) {
             ::_exit(3);
         }
@@ -195,13 +198,16 @@ TEST(ConversionRunTest, AGroupThatCannotBeGivenGetsNoRights) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(readBytes(path), "[1][2]a, b\r\n");
-    for (const auto& written : {path, dir.path() / "a.txt.bak"}) {
-        struct stat info {};
-        ASSERT_EQ(::stat(written.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 07777, 0604u) << written;
-        EXPECT_EQ(info.st_uid, nobody) << written;
-        EXPECT_EQ(info.st_gid, nobody) << written;
-    }
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
+    EXPECT_EQ(info.st_uid, nobody);
+    EXPECT_EQ(info.st_gid, nobody);
+    // The backup is the old file itself, with its own owner, group and bits.
+    ASSERT_EQ(::stat((dir.path() / "a.txt.bak").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0664u);
+    EXPECT_EQ(info.st_uid, nobody);
+    EXPECT_EQ(info.st_gid, 0u);
 }
 
 // Another run holds the file: it is waited for a while, then reported and left as it was; a
@@ -214,7 +220,7 @@ TEST(ConversionRunTest, AFileAnotherRunHoldsIsWaitedForThenReported) {
     const int held = ::open(path.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     try {
-        runConversion({{path.string(), mpl2, 0}}, options);
+        runConversion({{path.string(), 0}}, options);
         FAIL() << "no error";
     } catch (const IoError& error) {
         EXPECT_EQ(error.code(), kFileInUse);
@@ -227,10 +233,10 @@ TEST(ConversionRunTest, AFileAnotherRunHoldsIsWaitedForThenReported) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ::close(held);
     });
-    runConversion({{path.string(), mpl2, 0}}, options);
+    runConversion({{path.string(), 0}}, options);
     release.join();
     EXPECT_EQ(readBytes(path), "[1][2]a, b\r\n");
-    EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "[1][2]a ,b\r\n");
+    EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "[1][2]a ,b\n");
 }
 
 // The run that held the file put a new one in its place meanwhile: the waiting run rewrites
@@ -248,13 +254,15 @@ TEST(ConversionRunTest, AFileReplacedWhileWaitedForIsRewrittenAnew) {
     });
     RunOptions options;
     options.kopia = true;
-    runConversion({{path.string(), mpl2, 0}}, options);
+    runConversion({{path.string(), 0}}, options);
     otherRun.join();
     EXPECT_EQ(readBytes(path), "[1][2]new, text\r\n");
-    EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "[1][2]new ,text\r\n");
+    EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "[1][2]new ,text\n");
 }
 
-TEST(ConversionRunTest, TheSameFileTwiceIsRewrittenTwice) {
+// Named twice, a file would be rewritten twice: the second pass would convert the first one's
+// output again and put it in the backup in place of the old content.
+TEST(ConversionRunTest, TheSameFileNamedTwiceIsRewrittenOnce) {
     TempDir dir;
     const auto path = dir.write("a.txt", "[10][20]x\n");
     const auto other = dir.write("b.txt", "[10][20]y\n");
@@ -263,27 +271,21 @@ TEST(ConversionRunTest, TheSameFileTwiceIsRewrittenTwice) {
     RunOptions options = toMicroDvd();
     options.kopia = true;
     // Under its own name and through a link, with another file between them.
-    runConversion({{path.string(), mpl2, 0},
-                   {other.string(), mpl2, 0},
-                   {link.string(), mpl2, 0},
-                   {path.string(), mpl2, 0}},
+    runConversion({{path.string(), 0}, {other.string(), 0}, {link.string(), 0}, {path.string(), 0}},
                   options);
-    // Each later job reads the one before's result, whose prefixes are no longer MPL2.
     EXPECT_EQ(readBytes(path), "{25}{50}x\r\n");
-    EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "{25}{50}x\r\n");
+    EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "[10][20]x\n");
     EXPECT_EQ(readBytes(other), "{25}{50}y\r\n");
     EXPECT_EQ(namesIn(dir.path()),
-              (std::vector<std::string>{"a.txt", "a.txt.bak", "b.txt", "b.txt.bak", "link.txt",
-                                        "link.txt.bak"}));
+              (std::vector<std::string>{"a.txt", "a.txt.bak", "b.txt", "b.txt.bak", "link.txt"}));
 }
 
 TEST(ConversionRunTest, TheFirstFailureEndsTheRunAfterFinishingEarlierFiles) {
     TempDir dir;
     const auto first = dir.write("1.txt", "[10][20]a\n");
     const auto third = dir.write("3.txt", "[10][20]c\n");
-    const std::vector<RunJob> jobs = {{first.string(), mpl2, 0},
-                                      {(dir.path() / "2.txt").string(), mpl2, 0},
-                                      {third.string(), mpl2, 0}};
+    const std::vector<RunJob> jobs = {
+        {first.string(), 0}, {(dir.path() / "2.txt").string(), 0}, {third.string(), 0}};
     try {
         runConversion(jobs, toMicroDvd());
         FAIL() << "no error";
@@ -313,7 +315,7 @@ TEST(ConversionRunTest, AReadOnlyFileIsRefusedAndUntouched) {
     const auto path = dir.write("ro.txt", "[1][2]a\n");
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
     try {
-        runConversion({{path.string(), mpl2, 0}}, RunOptions{});
+        runConversion({{path.string(), 0}}, RunOptions{});
         FAIL() << "no error";
     } catch (const IoError& error) {
         EXPECT_STREQ(error.what(), "File access denied");
@@ -327,7 +329,7 @@ TEST(ConversionRunTest, DirectoriesAndDevicesAreRefused) {
     fs::create_directory(dir.path() / "folder.txt");
     for (const auto& path : {(dir.path() / "folder.txt").string(), std::string("/dev/null")}) {
         try {
-            runConversion({{path, mpl2, 0}}, RunOptions{});
+            runConversion({{path, 0}}, RunOptions{});
             FAIL() << path;
         } catch (const IoError& error) {
             EXPECT_STREQ(error.what(), "File access denied") << path;
@@ -372,12 +374,15 @@ TEST(ConversionRunTest, AnyFailingCallLosesNothing) {
         {Call::rename, EXDEV, "I/O error 18"},
         {Call::stat, EIO, "I/O error 5"},
         {Call::flock, EIO, "I/O error 5"},
+        {Call::pread, EIO, "I/O error 5"},
+        {Call::link, EPERM, ""}, // the backup is then a copy
+        {Call::getxattr, EIO, "I/O error 5"},
     };
     // Long enough to need several reads and writes per file.
     const std::string oldContent = manyLines(6000);
     TempDir reference;
     const auto expectedPath = reference.write("x.txt", oldContent);
-    runConversion({{expectedPath.string(), mpl2, 0}}, toMicroDvd());
+    runConversion({{expectedPath.string(), 0}}, toMicroDvd());
     const std::string newContent = readBytes(expectedPath);
 
     for (const bool backups : {false, true}) {
@@ -386,7 +391,7 @@ TEST(ConversionRunTest, AnyFailingCallLosesNothing) {
         const auto run = [&](FailingFileSystem& faulty, TempDir& dir) {
             std::vector<RunJob> jobs;
             for (const char* name : {"a.txt", "b.txt", "c.txt"})
-                jobs.push_back({dir.write(name, oldContent).string(), mpl2, 0});
+                jobs.push_back({dir.write(name, oldContent).string(), 0});
             std::string message;
             try {
                 runConversion(jobs, options, faulty);
@@ -402,6 +407,8 @@ TEST(ConversionRunTest, AnyFailingCallLosesNothing) {
         }
         for (const auto& fault : faults) {
             const std::string kind(callName(fault.call));
+            if (fault.call == Call::link && !backups)
+                continue; // only a backup links the old file
             ASSERT_GT(counting.calls(fault.call), 0) << kind;
             for (int at = 0; at < counting.calls(fault.call); ++at) {
                 TempDir dir;
@@ -414,6 +421,9 @@ TEST(ConversionRunTest, AnyFailingCallLosesNothing) {
                 // A failed close of a file only read, after its content is safe, is no loss.
                 if (!message.empty()) {
                     EXPECT_EQ(message, fault.message) << where;
+                }
+                if (fault.message.empty()) {
+                    EXPECT_EQ(message, "") << where;
                 }
                 std::vector<std::string> expectedNames;
                 bool failedYet = false;
@@ -453,7 +463,7 @@ TEST(ConversionRunTest, AFailedDeleteAfterAFailureStillLeavesTheFileWhole) {
     EXPECT_THROW(
         {
             try {
-                runConversion({{path.string(), mpl2, 0}}, options, faulty);
+                runConversion({{path.string(), 0}}, options, faulty);
             } catch (const IoError& error) {
                 EXPECT_STREQ(error.what(), "Disk full");
                 throw;
@@ -473,7 +483,7 @@ TEST(ConversionRunTest, AFullDiskLeavesTheFileWhole) {
     const auto filler = dir.write("filler", std::string(100 * 1024, 'x'));
     std::string message;
     try {
-        runConversion({{path.string(), mpl2, 0}}, toMicroDvd());
+        runConversion({{path.string(), 0}}, toMicroDvd());
     } catch (const IoError& error) {
         message = error.what();
     }
@@ -482,7 +492,7 @@ TEST(ConversionRunTest, AFullDiskLeavesTheFileWhole) {
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.txt", "filler"}));
     // With room again the same run succeeds.
     fs::remove(filler);
-    runConversion({{path.string(), mpl2, 0}}, toMicroDvd());
+    runConversion({{path.string(), 0}}, toMicroDvd());
     EXPECT_NE(readBytes(path), content);
     ::umount(dir.path().c_str());
 }
@@ -496,7 +506,7 @@ TEST(ConversionRunTest, AFailureWhileLaterFilesAreRewrittenSplitsTheRunAtItsJob)
         TempDir dir;
         std::vector<RunJob> jobs;
         for (int i = 0; i < 12; ++i)
-            jobs.push_back({dir.write(std::to_string(i) + ".txt", oldContent).string(), mpl2, 0});
+            jobs.push_back({dir.write(std::to_string(i) + ".txt", oldContent).string(), 0});
         // Slow enough for the other worker to rewrite several of the files after it.
         FailingFileSystem faulty;
         faulty.failOn(Call::open, jobs[4].sciezka, EIO, std::chrono::milliseconds(50));
@@ -533,15 +543,14 @@ TEST(ConversionRunTest, TheDefaultRateIsNeededOnlyForFilesWithoutAMovie) {
     noDefault.fps = std::nullopt; // the fps choice has no item selected
 
     // Converting at a rate of 0 would put every line at frame 0: nothing is touched.
-    EXPECT_THROW(
-        runConversion({{known.string(), mpl2, 25}, {unknown.string(), mpl2, 0}}, noDefault),
-        std::invalid_argument);
+    EXPECT_THROW(runConversion({{known.string(), 25}, {unknown.string(), 0}}, noDefault),
+                 std::invalid_argument);
     EXPECT_EQ(readBytes(known), "[10][20]b\n");
     EXPECT_EQ(readBytes(unknown), "[10][20]a\n");
 
-    runConversion({{known.string(), mpl2, 25}}, noDefault);
+    runConversion({{known.string(), 25}}, noDefault);
     EXPECT_EQ(readBytes(known), "{25}{50}b\r\n");
     noDefault.format = std::nullopt;
-    runConversion({{unknown.string(), mpl2, 0}}, noDefault);
+    runConversion({{unknown.string(), 0}}, noDefault);
     EXPECT_EQ(readBytes(unknown), "[10][20]a\r\n");
 }

@@ -53,10 +53,15 @@ TEST(Detection, FirstLineDecides) {
         {"\n{1}{2}x\n", ""},
         {"{1}{2}x\r\n[1][2]y\nrubbish", "/mDVD/"},
         {"{1}{2}x\r\n", "/mDVD/"},
-        {"{1\r}", "/mDVD/"},
+        // A CR in a line of a file with LF line ends is dropped; in a file with no LF at all,
+        // each CR ends a line.
+        {"{1\r}\n", "/mDVD/"},
+        {"{1\r}", ""},
         {"{\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r"
-         "\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r12",
+         "\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r12\n",
          "/mDVD/"},
+        {"{\r\r12", ""},
+        {"{1}{2}x\r{3}{4}y\r", "/mDVD/"},
         {"{1\n}", ""},
         {"1\x1a:", ""},
     };

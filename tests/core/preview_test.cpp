@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr auto mpl2 = SubtitleFormat::Mpl2;
-
 // "[N][N]xN\n" for each N from `from` to `to`: lines the corrections leave as they are.
 std::string keptLines(int from, int to) {
     std::string text;
@@ -51,19 +49,22 @@ TEST(PreviewTest, HunksOfTheDiff) {
         {"a change amid kept lines", keptLines(1, 5) + "[6][6]a ,b\n" + keptLines(7, 12),
          "@@ -3,7 +3,7 @@\n" + context(3, 5) + "-[6][6]a ,b\n+[6][6]a, b\n" + context(7, 9), 1},
         {"changes six kept lines apart share a hunk",
-         "\n" + keptLines(2, 7) + "\n" + keptLines(9, 9),
-         "@@ -1,9 +1,7 @@\n-\n" + context(2, 7) + "-\n" + context(9, 9), 2},
+         keptLines(1, 1) + "\n" + keptLines(3, 8) + "\n" + keptLines(10, 10),
+         "@@ -1,10 +1,8 @@\n" + context(1, 1) + "-\n" + context(3, 8) + "-\n" + context(10, 10), 2},
         {"changes seven kept lines apart get a hunk each",
-         "\n" + keptLines(2, 8) + "\n" + keptLines(10, 10),
-         "@@ -1,4 +1,3 @@\n-\n" + context(2, 4) + "@@ -6,5 +5,4 @@\n" + context(6, 8) + "-\n" +
-             context(10, 10),
+         keptLines(1, 1) + "\n" + keptLines(3, 9) + "\n" + keptLines(11, 11),
+         "@@ -1,5 +1,4 @@\n" + context(1, 1) + "-\n" + context(3, 5) + "@@ -7,5 +6,4 @@\n" +
+             context(7, 9) + "-\n" + context(11, 11),
          2},
         {"a run of changes: removed lines first, then added ones",
          "[1][1]a ,b\n\n[3][3]c ,d\n[4][4]x4\n",
          "@@ -1,4 +1,3 @@\n-[1][1]a ,b\n-\n-[3][3]c ,d\n+[1][1]a, b\n+[3][3]c, d\n" + context(4, 4),
          3},
         {"one line each", "[1][1]a ,b\n", "@@ -1 +1 @@\n-[1][1]a ,b\n+[1][1]a, b\n", 1},
-        {"only empty lines: nothing is left", "\n\r\n\n", "@@ -1,3 +0,0 @@\n-\n-\n-\n", 3},
+        {"only empty lines after the first: they go", "[1][1]x1\n\n\r\n\n",
+         "@@ -1,4 +1 @@\n" + context(1, 1) + "-\n-\n-\n", 3},
+        {"lines ending in CR alone are lines", "[1][1]a ,b\r[2][2]x2\r",
+         "@@ -1,2 +1,2 @@\n-[1][1]a ,b\n+[1][1]a, b\n" + context(2, 2), 1},
         {"lines are shown without CR", "[1][1]a\r\n[2][2]b ,c\r\n",
          "@@ -1,2 +1,2 @@\n [1][1]a\n-[2][2]b ,c\n+[2][2]b, c\n", 1},
         {"only the line ends change", "[1][1]a\n[2][2]b", "", 0},
@@ -73,7 +74,7 @@ TEST(PreviewTest, HunksOfTheDiff) {
     for (const auto& c : cases) {
         TempDir dir;
         const auto path = dir.write("a.txt", c.before);
-        const FilePreview preview = previewFile({path.string(), mpl2, 0}, RunOptions{});
+        const FilePreview preview = previewFile({path.string(), 0}, RunOptions{});
         const std::string header = "--- " + path.string() + "\n+++ " + path.string() + "\n";
         EXPECT_EQ(preview.diff, c.hunks.empty() ? "" : header + c.hunks) << c.name;
         EXPECT_EQ(preview.changedLines, c.changed) << c.name;
@@ -90,20 +91,20 @@ TEST(PreviewTest, ShowsTheConversionAndTheBackupLeavesNoTrace) {
     options.format = SubtitleFormat::MicroDvd;
     options.fps = 25;
     options.kopia = true;
-    const FilePreview preview = previewFile({path.string(), mpl2, 0}, options);
+    const FilePreview preview = previewFile({path.string(), 0}, options);
     EXPECT_NE(preview.diff.find("-[10][20]Ala\n+{25}{50}Ala\n"), std::string::npos);
     // The movie's rate comes before the default one.
-    EXPECT_NE(previewFile({path.string(), mpl2, 20}, options).diff.find("+{20}{40}Ala\n"),
+    EXPECT_NE(previewFile({path.string(), 20}, options).diff.find("+{20}{40}Ala\n"),
               std::string::npos);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 TEST(PreviewTest, AQuotedNameWhenTheNameWouldBendTheHeader) {
     TempDir dir;
-    const auto path = dir.write("a\tb\"c.txt", "\n");
+    const auto path = dir.write("a\tb\"c.txt", "[1][1]x1\n\n");
     const std::string quoted = "\"" + dir.path().string() + "/a\\tb\\\"c.txt\"";
-    EXPECT_EQ(previewFile({path.string(), mpl2, 0}, RunOptions{}).diff,
-              "--- " + quoted + "\n+++ " + quoted + "\n@@ -1 +0,0 @@\n-\n");
+    EXPECT_EQ(previewFile({path.string(), 0}, RunOptions{}).diff,
+              "--- " + quoted + "\n+++ " + quoted + "\n@@ -1,2 +1 @@\n" + context(1, 1) + "-\n");
 }
 
 TEST(PreviewTest, RefusesWhatTheRunRefuses) {
@@ -122,7 +123,7 @@ TEST(PreviewTest, RefusesWhatTheRunRefuses) {
     };
     for (const auto& c : cases) {
         try {
-            previewFile({c.path, mpl2, 0}, RunOptions{});
+            previewFile({c.path, 0}, RunOptions{});
             ADD_FAILURE() << c.path;
         } catch (const IoError& error) {
             EXPECT_STREQ(error.what(), c.message) << c.path;
@@ -133,13 +134,13 @@ TEST(PreviewTest, RefusesWhatTheRunRefuses) {
     RunOptions noRate;
     noRate.format = SubtitleFormat::MicroDvd;
     noRate.fps = std::nullopt;
-    EXPECT_THROW(previewFile({file.string(), mpl2, 0}, noRate), std::invalid_argument);
-    EXPECT_NO_THROW(previewFile({file.string(), mpl2, 25}, noRate));
+    EXPECT_THROW(previewFile({file.string(), 0}, noRate), std::invalid_argument);
+    EXPECT_NO_THROW(previewFile({file.string(), 25}, noRate));
 
     FailingFileSystem failing;
     failing.failAt(Call::read, 0, EIO);
     try {
-        previewFile({file.string(), mpl2, 0}, RunOptions{}, failing);
+        previewFile({file.string(), 0}, RunOptions{}, failing);
         ADD_FAILURE() << "a failed read";
     } catch (const IoError& error) {
         EXPECT_STREQ(error.what(), "I/O error 5");
@@ -148,9 +149,9 @@ TEST(PreviewTest, RefusesWhatTheRunRefuses) {
 
 TEST(PreviewTest, FollowsALinkAndNamesItAsGiven) {
     TempDir dir;
-    const auto path = dir.write("a.txt", "\n");
+    const auto path = dir.write("a.txt", "[1][1]x1\n\n");
     const auto link = dir.path() / "link.txt";
     fs::create_symlink(path, link);
-    const std::string diff = previewFile({link.string(), mpl2, 0}, RunOptions{}).diff;
+    const std::string diff = previewFile({link.string(), 0}, RunOptions{}).diff;
     EXPECT_EQ(diff.substr(0, diff.find('\n')), "--- " + link.string());
 }

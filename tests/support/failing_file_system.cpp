@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <thread>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -15,13 +17,25 @@ std::string_view withoutTrailingSlash(std::string_view path) {
     return path;
 }
 
+// The path that `path` names relative to the directory `dirFd`.
+std::string pathAt(int dirFd, const char* path) {
+    if (dirFd == AT_FDCWD || path[0] == '/')
+        return path;
+    char directory[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(dirFd);
+    const ssize_t n = ::readlink(link.c_str(), directory, sizeof directory);
+    if (n <= 0)
+        return path;
+    return std::string(directory, static_cast<std::size_t>(n)) + "/" + path;
+}
+
 } // namespace
 
 std::string_view callName(Call call) {
     static constexpr std::array<std::string_view, kCallCount> names = {
-        "open",   "read",          "pread",    "write",  "fsync",  "close",  "fstat",
-        "stat",   "lstat",         "access",   "fchmod", "fchown", "rename", "unlink",
-        "syncfs", "listDirectory", "realPath", "mkdir",  "flock"};
+        "open",     "read",   "pread",  "write",  "fsync",    "close",   "fstat",  "stat",
+        "lstat",    "access", "fchmod", "fchown", "rename",   "unlink",  "syncfs", "listDirectory",
+        "realPath", "mkdir",  "flock",  "link",   "getxattr", "setxattr"};
     return names[static_cast<std::size_t>(call)];
 }
 
@@ -167,6 +181,50 @@ int FailingFileSystem::mkdir(const char* path, mode_t mode) {
 
 int FailingFileSystem::flock(int fd, int operation) {
     return fails(Call::flock) ? -1 : FileSystem::flock(fd, operation);
+}
+
+int FailingFileSystem::openat(int dirFd, const char* path, int flags, mode_t mode) {
+    return fails(Call::open, pathAt(dirFd, path).c_str())
+               ? -1
+               : FileSystem::openat(dirFd, path, flags, mode);
+}
+
+int FailingFileSystem::fstatat(int dirFd, const char* path, struct stat* info, int flags) {
+    const Call call = (flags & AT_SYMLINK_NOFOLLOW) ? Call::lstat : Call::stat;
+    return fails(call, pathAt(dirFd, path).c_str()) ? -1
+                                                    : FileSystem::fstatat(dirFd, path, info, flags);
+}
+
+int FailingFileSystem::faccessat(int dirFd, const char* path, int mode) {
+    return fails(Call::access, pathAt(dirFd, path).c_str())
+               ? -1
+               : FileSystem::faccessat(dirFd, path, mode);
+}
+
+int FailingFileSystem::renameat(int fromDir, const char* from, int toDir, const char* to) {
+    return fails(Call::rename, pathAt(fromDir, from).c_str())
+               ? -1
+               : FileSystem::renameat(fromDir, from, toDir, to);
+}
+
+int FailingFileSystem::linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
+    return fails(Call::link, pathAt(toDir, to).c_str())
+               ? -1
+               : FileSystem::linkat(fromDir, from, toDir, to, flags);
+}
+
+int FailingFileSystem::unlinkat(int dirFd, const char* path, int flags) {
+    return fails(Call::unlink, pathAt(dirFd, path).c_str())
+               ? -1
+               : FileSystem::unlinkat(dirFd, path, flags);
+}
+
+ssize_t FailingFileSystem::fgetxattr(int fd, const char* name, void* value, size_t size) {
+    return fails(Call::getxattr) ? -1 : FileSystem::fgetxattr(fd, name, value, size);
+}
+
+int FailingFileSystem::fsetxattr(int fd, const char* name, const void* value, size_t size) {
+    return fails(Call::setxattr) ? -1 : FileSystem::fsetxattr(fd, name, value, size);
 }
 
 } // namespace testing_support

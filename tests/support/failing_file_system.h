@@ -33,12 +33,17 @@ enum class Call {
     realPath,
     mkdir,
     flock,
+    link,
+    getxattr,
+    setxattr,
 };
-inline constexpr std::size_t kCallCount = static_cast<std::size_t>(Call::flock) + 1;
+inline constexpr std::size_t kCallCount = static_cast<std::size_t>(Call::setxattr) + 1;
 
 // The call's name, for test messages.
 std::string_view callName(Call call);
 
+// The calls relative to a directory descriptor count as the calls of their plain names (openat
+// as open, renameat as rename, fstatat as stat or lstat), with the path they reach.
 // The real file system, except where a test makes calls fail: "the Nth open fails with EMFILE",
 // "every write from the third on fails with ENOSPC", "listing this directory fails with EACCES".
 // It counts every call of every kind and the bytes read. Safe to call from several threads.
@@ -79,6 +84,14 @@ public:
     std::string realPath(const char* path) override;
     int mkdir(const char* path, mode_t mode) override;
     int flock(int fd, int operation) override;
+    int openat(int dirFd, const char* path, int flags, mode_t mode = 0) override;
+    int fstatat(int dirFd, const char* path, struct stat* info, int flags) override;
+    int faccessat(int dirFd, const char* path, int mode) override;
+    int renameat(int fromDir, const char* from, int toDir, const char* to) override;
+    int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) override;
+    int unlinkat(int dirFd, const char* path, int flags) override;
+    ssize_t fgetxattr(int fd, const char* name, void* value, size_t size) override;
+    int fsetxattr(int fd, const char* name, const void* value, size_t size) override;
 
 private:
     struct Fault {

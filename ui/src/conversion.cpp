@@ -61,7 +61,7 @@ void Tform1::GlyphButton3Click() {
     std::vector<size_t> entries; // the entry of each job
     for (size_t i = 0; i < pliki_.size(); ++i) {
         if (pliki_[i].zaznaczony) {
-            jobs.push_back({pliki_[i].sciezka(), pliki_[i].znacznik, pliki_[i].fpsFilmu});
+            jobs.push_back({pliki_[i].sciezka(), pliki_[i].film.fps});
             entries.push_back(i);
         }
     }

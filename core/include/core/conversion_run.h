@@ -13,11 +13,11 @@
 
 namespace trelomat {
 
-// One ticked entry of the list, as the run needs it.
+// One ticked entry of the list, as the run needs it. Its format and a frame-rate header are
+// read from the file's content when the run has locked it.
 struct RunJob {
-    std::string sciezka;                                // the subtitle file's full path, as bytes
-    SubtitleFormat znacznik = SubtitleFormat::MicroDvd; // its detected format
-    Fps fpsFilmu = 0;                                   // the movie's rate; 0 when unknown
+    std::string sciezka; // the subtitle file's full path, as bytes
+    Fps fpsFilmu = 0;    // the movie's rate; 0 when no movie gives one
 };
 
 // The controls of the window that steer a run.
@@ -40,20 +40,34 @@ struct RunObserver {
     // Called for each job whose file now durably holds its new content, with the number of its
     // lines that changed or were dropped.
     std::function<void(size_t zadanie, size_t changedLines)> rewritten = {};
+    // Called for each job whose file, as the run found it, is no subtitle file; it is left as
+    // it is and the run goes on.
+    std::function<void(size_t job)> notSubtitle = {};
 };
 
 // Rewrites each job's file in order: every non-empty line goes through processLine and is
-// written with CR LF, empty lines are dropped. At every instant the file holds its complete
-// old or its complete new content: the new content goes to a temporary file beside it, which
-// replaces the file once it is durable. With `kopia` the old content, as read line by line,
-// ends up in FILE.bak; FILE.$$$ is its name while the file is being rewritten, and stays when
-// the backup cannot take its name. Both take the file's permission bits, owner and group, as
-// far as the process may give them, and are never created through a link. A file the user may
-// not write fails with "File access denied" untouched. A file that another run is rewriting is
-// waited for up to two seconds, then fails untouched with IoError::fileInUse(). Files finished
-// before a failure stay finished; a failed file leaves no temporary file.
+// written with CR LF, empty lines are dropped; a file whose lines end with CR alone is read line
+// by line all the same. A file named by several jobs (through several paths or links) is
+// rewritten once, by its first job. At every instant the file holds its complete old or its
+// complete new content: the new content goes to a temporary file beside it, which replaces the
+// file once it is durable. With `kopia` the old file, byte for byte, ends up in FILE.bak beside
+// the name as given; FILE.$$$ is its name while the file is being rewritten, and stays when the
+// backup cannot take its name. Each file's folders are resolved once and every step is taken
+// in them; a link named as FILE stays a link. New files take the old one's permission bits,
+// owner, group and ACL as far as the process may give them, never more, and are never created
+// through a link. A file the user may not write fails with "File access denied" untouched. A
+// file that another run is rewriting is waited for up to two seconds, then fails untouched with
+// IoError::fileInUse(). Any failure of one file (a line longer than kLongestLine, memory
+// running out) is that file's: nothing of it is left and the observer hears of it. Files
+// finished before a failure stay finished. Every file system written in is synced before a
+// file is reported rewritten.
 void convertFiles(const std::vector<RunJob>& zadania, const RunOptions& opcje,
                   const RunObserver& obserwator, FileSystem& fs = FileSystem::real());
+
+// For each job, whether an earlier job names the same file: the same path, or a path that
+// reaches the same file (device and inode) now.
+std::vector<bool> repeatedFiles(const std::vector<RunJob>& jobs,
+                                FileSystem& fs = FileSystem::real());
 
 // The window's run: the first failure ends it and is thrown as IoError once the files finished
 // before it are in place.

@@ -35,4 +35,8 @@ struct DetectedFile {
 DetectedFile detectFile(const std::string& path, FileSystem& fs = FileSystem::real(),
                         bool listedAsRegular = false);
 
+// The same for a file already open at `fd`, read from its start with pread (its offset stays);
+// `tryb` is left 0. A failed read throws IoError.
+DetectedFile detectOpenFile(FileSystem& fs, int fd);
+
 } // namespace trelomat

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -22,6 +23,10 @@ std::string ioErrorMessage(int code);
 // The error code for an errno value of a failed system call.
 int ioErrorCodeFromErrno(int errnoValue);
 
+// The longest line a run reads, its line end not counted; a longer one fails its file, which
+// bounds the memory of a run whatever the files hold.
+inline constexpr size_t kLongestLine = size_t{64} << 20;
+
 // A failed file operation; what() is the message for its code.
 class IoError : public std::runtime_error {
 public:
@@ -36,10 +41,22 @@ public:
     static IoError fileInUse();
     // Throws the IoError for the current errno.
     [[noreturn]] static void throwLastErrno();
+    // A line longer than kLongestLine bytes: "Line longer than 64 MiB".
+    static IoError lineTooLong();
+    // FILE.bak would not fit in a name: "File name too long for its backup".
+    static IoError backupNameTooLong();
+    // A failure that is no failed file operation, such as memory running out, with its message.
+    static IoError otherFailure(int errnoValue, const std::string& message);
 
 private:
     IoError(int code, const std::string& message);
     int code_;
+};
+
+// The file is no subtitle file (any more): the run leaves it as it is.
+class NotSubtitleFile : public std::runtime_error {
+public:
+    NotSubtitleFile() : std::runtime_error("not a subtitle file") {}
 };
 
 } // namespace trelomat

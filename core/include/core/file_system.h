@@ -37,6 +37,16 @@ public:
     virtual int flock(int fd, int operation);
     virtual int unlink(const char* path);
     virtual int syncfs(int fd);
+    // The same relative to an open directory, so that a path is resolved once for many steps.
+    virtual int openat(int dirFd, const char* path, int flags, mode_t mode = 0);
+    virtual int fstatat(int dirFd, const char* path, struct stat* info, int flags);
+    virtual int faccessat(int dirFd, const char* path, int mode);
+    virtual int renameat(int fromDir, const char* from, int toDir, const char* to);
+    virtual int linkat(int fromDir, const char* from, int toDir, const char* to, int flags);
+    virtual int unlinkat(int dirFd, const char* path, int flags);
+    // Extended attributes of an open file (the POSIX ACL lives in one).
+    virtual ssize_t fgetxattr(int fd, const char* name, void* value, size_t size);
+    virtual int fsetxattr(int fd, const char* name, const void* value, size_t size);
     // Lists a directory without "." and "..", in the order the file system gives.
     virtual int listDirectory(const char* path, std::vector<DirectoryEntry>& entries);
     // The absolute path with no symbolic link in it; "" and errno on failure.

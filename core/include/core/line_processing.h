@@ -2,6 +2,7 @@
 
 #include "core/conversion_run.h"
 #include "core/corrections.h"
+#include "core/detection.h"
 #include "core/timing.h"
 
 #include <optional>
@@ -24,8 +25,15 @@ struct LineSettings {
 // The result replaces the content of `wyjscie`.
 void processLine(std::string_view linia, const LineSettings& ustawienia, std::string& wyjscie);
 
-// The settings of a job's lines in a run: the run's target, the file's format and the movie's
-// rate, else the default rate (0 when none is chosen).
-LineSettings lineSettingsFor(const RunJob& zadanie, const RunOptions& opcje);
+// The settings of a job's lines in a run: the run's target, the format of the file's content,
+// and the rate of the movie, else of the content's frame-rate header, else the default. Throws
+// std::invalid_argument "No default frame rate chosen" when a conversion needs the default
+// rate and none is chosen: converting at 0 fps would put every subtitle at time 0.
+LineSettings lineSettingsFor(const RunJob& job, const RunOptions& options,
+                             const DetectedFile& content);
+
+// Whether converting the job's file needs the default rate while none is chosen; reads the
+// file's header when no movie gives the rate.
+bool lacksDefaultRate(const RunJob& job, const RunOptions& options, FileSystem& fs);
 
 } // namespace trelomat

@@ -28,10 +28,12 @@ struct FilePreview {
 //   -
 //   +{1}{2}Ala, ma
 //
-// Refuses what the run refuses: throws IoError when the file cannot be read or the run may not
-// rewrite it, and std::invalid_argument "No default frame rate chosen" when the file needs the
-// default rate and none is chosen.
-FilePreview previewFile(const RunJob& zadanie, const RunOptions& opcje,
+// Refuses what the run refuses: throws IoError when the file cannot be read or the run could
+// not rewrite it (the file or its folder not writable, FILE.bak impossible with backups, a line
+// longer than kLongestLine), NotSubtitleFile when its content is no subtitle file, and
+// std::invalid_argument "No default frame rate chosen" when the file needs the default rate and
+// none is chosen.
+FilePreview previewFile(const RunJob& job, const RunOptions& options,
                         FileSystem& fs = FileSystem::real());
 
 } // namespace trelomat
