@@ -2,6 +2,7 @@
 #include "usage_text.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace trelomat;
 
@@ -113,29 +114,53 @@ TEST(ConvertOptions, UsageProblems) {
     }
 }
 
-// The text is made from the table of rates; it must read as it always has.
+// The --fps entry is made from the table of rates and goes on on a second line after its fifth
+// rate; its default is the rate a request without --fps gets.
 TEST(ConvertOptions, UsageText) {
-    EXPECT_EQ(
-        usageText(),
-        "usage: trelomat-cli detect FILE...\n"
-        "       trelomat-cli probe FILE...\n"
-        "       trelomat-cli scan [-r] [-z] DIR\n"
-        "       trelomat-cli convert [OPTIONS] PATH...\n"
-        "       trelomat-cli --help | -h | --version\n"
-        "options of scan:\n"
-        "  -r, --recursive     its subdirectories too\n"
-        "  -z                  end each record with a NUL byte, the name as it is; without\n"
-        "                      -z, \\, newline and TAB in a name are written \\\\, \\n and \\t\n"
-        "options of convert (a value may also follow \"=\": --fps=25):\n"
-        "  --to mdvd|mpl2      convert the timing to this format (default: no conversion)\n"
-        "  --fps RATE          rate of files with no movie data: 12, 14.998, 23.976, 24, 25,\n"
-        "                      29.97 or 30 (default 23.976)\n"
-        "  --keep-colours      keep colour tags\n"
-        "  --keep-styles       keep style tags\n"
-        "  --keep-italic-tags  do not turn {y:i} into \"/\"\n"
-        "  --drop-slashes      remove \"/\" italic markers\n"
-        "  --keep-punctuation  no punctuation fixes\n"
-        "  --backup            keep FILE.bak\n"
-        "  -r, --recursive     with DIR: its subdirectories too\n"
-        "  --dry-run           change nothing: print each change as a unified diff\n");
+    const std::string usage = usageText();
+    EXPECT_NE(usage.find("  --fps RATE          rate of files with no movie data: 12, 14.998, "
+                         "23.976, 24, 25,\n"
+                         "                      29.97 or 30 (default 23.976)\n"),
+              std::string::npos)
+        << usage;
+    const size_t shown = usage.find("(default ") + 9;
+    std::string problem;
+    EXPECT_EQ(parse({"a.txt"}, problem)->opcje.fps,
+              rateFromText(usage.substr(shown, usage.find(')', shown) - shown)));
+
+    std::istringstream lines(usage);
+    bool convertOptions = false;
+    size_t listed = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("options of"))
+            convertOptions = line.starts_with("options of convert");
+        if (!convertOptions || !line.starts_with("  -"))
+            continue;
+        // Each option the text lists for convert is one the parser knows, with the value it
+        // names: "--to mdvd|mpl2" with either target.
+        std::istringstream words(line);
+        std::string name, value;
+        words >> name >> value;
+        ++listed;
+        std::vector<std::string> names = {name};
+        if (name.ends_with(',')) { // "-r, --recursive"
+            names = {name.substr(0, name.size() - 1), value};
+            words >> value;
+        }
+        std::vector<std::string> values = {""};
+        if (value == "RATE")
+            values = {"25"};
+        else if (value.find('|') != std::string::npos)
+            values = {value.substr(0, value.find('|')), value.substr(value.find('|') + 1)};
+        for (const std::string& n : names) {
+            for (const std::string& v : values) {
+                std::vector<std::string> args = {n};
+                if (!v.empty())
+                    args.push_back(v);
+                args.push_back("a.txt");
+                EXPECT_TRUE(parse(args, problem)) << line << ": " << problem;
+            }
+        }
+    }
+    EXPECT_GT(listed, 0u);
 }

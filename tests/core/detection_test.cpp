@@ -89,11 +89,23 @@ TEST(Detection, WhatCannotBeOpenedIsNoSubtitleFile) {
     }
 }
 
+// The tag of a detected file is what the format choice lists and, between slashes, what the
+// file's label shows.
 TEST(Detection, NamesEachFormat) {
-    EXPECT_EQ(formatTag(SubtitleFormat::MicroDvd), "mDVD");
-    EXPECT_EQ(formatTag(SubtitleFormat::Mpl2), "MPL2");
-    EXPECT_EQ(formatTag(SubtitleFormat::TmPlayer), "TMP");
-    EXPECT_EQ(formatOfFirstLine("{1}{50}Tekst"), SubtitleFormat::MicroDvd);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"{1}{50}Tekst", "mDVD"},
+        {"[1][50]Tekst", "MPL2"},
+        {"00:01:02:Tekst", "TMP"},
+    };
+    TempDir dir;
+    for (const auto& [firstLine, tag] : cases) {
+        const auto format = Czynapisy(dir.write("f.txt", firstLine + "\r\n"));
+        ASSERT_TRUE(format) << firstLine;
+        EXPECT_EQ(formatTag(*format), tag);
+        EXPECT_EQ(detectionText(*format), "/" + tag + "/");
+        EXPECT_EQ(formatOfFirstLine(firstLine), format);
+    }
+    // Fewer than three characters show no format.
     EXPECT_EQ(formatOfFirstLine("{1"), std::nullopt);
 }
 

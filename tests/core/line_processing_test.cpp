@@ -51,3 +51,26 @@ TEST(ProcessLine, KeepsAFrameRateHeaderByteForByte) {
     settings.fps = 23.976L;
     EXPECT_EQ(processed("{1}{1}23.976", settings), "[0][0]23.976");
 }
+
+// A time that does not fit 32 bits, read or converted, cannot be rewritten: the line stays as it
+// is rather than getting a wrapped or clipped time.
+TEST(ProcessLine, ATimeBeyond32BitsLeavesItsLineAsItIs) {
+    struct Case {
+        std::string line;
+        SubtitleFormat source, target;
+    };
+    const std::vector<Case> cases = {
+        {"[2147483648][2147483649]Ala", SubtitleFormat::Mpl2, SubtitleFormat::MicroDvd},
+        {"[10][2147483648]Ala", SubtitleFormat::Mpl2, SubtitleFormat::MicroDvd},
+        {"[2147483647][2147483647]Ala", SubtitleFormat::Mpl2, SubtitleFormat::MicroDvd},
+        {"{4294967296}{4294967297}Ala", SubtitleFormat::MicroDvd, SubtitleFormat::Mpl2},
+        {"{10}{99999999999999999999}Ala", SubtitleFormat::MicroDvd, SubtitleFormat::Mpl2},
+    };
+    for (const Case& c : cases) {
+        LineSettings settings;
+        settings.zrodlo = c.source;
+        settings.cel = c.target;
+        settings.fps = 25;
+        EXPECT_EQ(processed(c.line, settings), c.line);
+    }
+}

@@ -44,14 +44,21 @@ TEST(PodzielLinie, CutsPrefixFromText) {
     }
 }
 
+// Each rate of the choice, in its order, times what it stands for: an hour of MPL2 timing
+// becomes that many MicroDVD frames.
 TEST(DomyslneFps, IsTheTableOfTheFpsChoice) {
-    EXPECT_EQ(DomyslneFps.size(), 7u);
-    EXPECT_EQ(DomyslneFps[0].value, 12.0L);
-    EXPECT_EQ(DomyslneFps[1].value, 14.998L);
-    EXPECT_EQ(DomyslneFps[2].value, 23.976L);
-    EXPECT_EQ(DomyslneFps[4].value, 25.0L);
-    EXPECT_EQ(DomyslneFps[5].value, 29.97L);
-    EXPECT_EQ(DomyslneFps[6].value, 30.0L);
+    const std::vector<std::pair<std::string_view, std::string>> hourAt = {
+        {"12.000", "{43200}{0}"},  {"14.998", "{53993}{0}"}, {"23.976", "{86314}{0}"},
+        {"24.000", "{86400}{0}"},  {"25.000", "{90000}{0}"}, {"29.970", "{107892}{0}"},
+        {"30.000", "{108000}{0}"},
+    };
+    ASSERT_EQ(DomyslneFps.size(), hourAt.size());
+    for (size_t i = 0; i < hourAt.size(); ++i) {
+        const StandardRate& rate = DomyslneFps[i];
+        EXPECT_EQ(rate.listText, hourAt[i].first);
+        EXPECT_EQ(KonwertujCzas("[36000][0]", mpl2, mDvd, rate.value), hourAt[i].second)
+            << rate.listText;
+    }
     // Each text is the rate it stands for, in the window's three decimals and in short.
     for (const StandardRate& rate : DomyslneFps) {
         EXPECT_EQ(std::stold(std::string(rate.listText)), rate.value) << rate.listText;
@@ -61,6 +68,7 @@ TEST(DomyslneFps, IsTheTableOfTheFpsChoice) {
                     rate.shortText.back() != '0')
             << rate.shortText;
     }
+    // The rate before the user chooses one is one of the choice: 23.976.
     EXPECT_EQ(kInitialFps, DomyslneFps[2].value);
 }
 

@@ -16,6 +16,7 @@
 
 using namespace trelomat;
 using testing_support::ConfigHome;
+using testing_support::namesIn;
 using testing_support::readBytes;
 
 namespace {
@@ -29,14 +30,6 @@ std::string messageOf(const std::function<void()>& action) {
         return error.what();
     }
     return "no error";
-}
-
-std::vector<std::string> namesIn(const std::filesystem::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory))
-        names.push_back(entry.path().filename());
-    std::ranges::sort(names);
-    return names;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testing_support {
 
@@ -24,5 +25,8 @@ private:
 
 // The whole content of a file, byte for byte.
 std::string readBytes(const std::filesystem::path& path);
+
+// The names of the entries of a directory, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& directory);
 
 } // namespace testing_support

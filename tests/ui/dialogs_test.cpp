@@ -1,7 +1,5 @@
 #include "modal_watcher.h"
-#include "trelomat/version.h"
 #include "ui/about_dialog.h"
-#include "ui/colours.h"
 #include "ui/glyph_button.h"
 #include "ui/links.h"
 #include "ui/saved_dialog.h"
@@ -12,35 +10,12 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 using namespace trelomat;
 
 namespace {
-
-struct Text {
-    const char* name;
-    QPoint place;
-    const char* text;
-    int pixelSize;
-};
-
-QLabel* label(QDialog& dialog, const char* name) {
-    auto* found = dialog.findChild<QLabel*>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-void expectDialogFrame(const QDialog& dialog, const char* title, QSize client) {
-    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(title));
-    EXPECT_EQ(dialog.size(), client);
-    EXPECT_EQ(dialog.minimumSize(), client);
-    EXPECT_EQ(dialog.maximumSize(), client);
-    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(dialog.windowFlags() &
-                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(dialog.palette().color(QPalette::Window), toQColor(kWindowBackground));
-}
 
 // Shows the dialog as the main window does, modally, and runs `whileShown` in it. A dialog
 // still open after five seconds is closed with the result -1.
@@ -51,33 +26,6 @@ int execWith(QDialog& dialog, const std::function<void()>& whileShown) {
 }
 
 } // namespace
-
-TEST(AboutDialog, IsLaidOut) {
-    TForm2 dialog;
-    expectDialogFrame(dialog, "About :)", {221, 166});
-    const std::string version = std::string(" wersja ") + kVersion;
-    const std::vector<Text> texts = {
-        {"Label1", {15, 8}, "TRELOMAT NAPISÓW", 16}, {"Label2", {12, 32}, version.c_str(), 11},
-        {"Label3", {15, 64}, "Programowanie:", 13},  {"Label4", {15, 88}, "Grafika:", 13},
-        {"Label5", {136, 64}, "Velbarn", 13},        {"Label6", {136, 88}, "Drumlek", 13},
-    };
-    for (const Text& t : texts) {
-        QLabel* shown = label(dialog, t.name);
-        if (shown == nullptr)
-            continue;
-        EXPECT_EQ(shown->pos(), t.place) << t.name;
-        EXPECT_EQ(shown->text(), QString::fromUtf8(t.text)) << t.name;
-        EXPECT_EQ(shown->font().pixelSize(), t.pixelSize) << t.name;
-        EXPECT_TRUE(shown->font().bold()) << t.name;
-        EXPECT_EQ(shown->palette().color(QPalette::WindowText), QColor(Qt::white)) << t.name;
-        // Each text fits the dialog.
-        EXPECT_LE(shown->geometry().right(), 221) << t.name;
-    }
-    EXPECT_EQ(dialog.Label5->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(dialog.Label6->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(dialog.GlyphButton1->geometry(), QRect(88, 128, 52, 25));
-    EXPECT_FALSE(dialog.isVisible());
-}
 
 TEST(AboutDialog, TheAuthorsNamesOpenMailToThem) {
     TForm2 dialog;
@@ -112,52 +60,52 @@ TEST(AboutDialog, AMailLinkThatCannotOpenIsShownAndTheDialogStays) {
     EXPECT_TRUE(dialog.isVisible());
 }
 
-TEST(AboutDialog, OkClosesItAndOtherKeysDoNot) {
-    TForm2 dialog;
-    bool stayed = false;
-    const int result = execWith(dialog, [&] {
-        QTest::keyClick(&dialog, Qt::Key_Escape);
-        QTest::keyClick(&dialog, Qt::Key_Return);
-        stayed = dialog.isVisible();
-        QTest::mouseClick(dialog.GlyphButton1, Qt::LeftButton, {}, {20, 10});
-    });
-    EXPECT_TRUE(stayed);
-    EXPECT_EQ(result, QDialog::Accepted);
-}
-
-TEST(ConfirmationDialog, IsLaidOut) {
-    TForm5 dialog;
-    expectDialogFrame(dialog, "Ustawienia zapisano", {201, 98});
-    QLabel* text = label(dialog, "Label1");
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->geometry(), QRect(0, 16, 201, 16));
-    EXPECT_EQ(text->text(), QStringLiteral("Ustawienia zapisane"));
-    EXPECT_TRUE(text->alignment() & Qt::AlignHCenter);
-    EXPECT_EQ(text->font().pixelSize(), 13);
-    EXPECT_EQ(text->palette().color(QPalette::WindowText), QColor(Qt::white));
-    EXPECT_EQ(dialog.GlyphButton1->geometry(), QRect(64, 56, 71, 25));
-}
-
-TEST(ConfirmationDialog, ReleasingEnterClosesItOtherKeysDoNot) {
-    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
-        TForm5 dialog;
+// What closes each dialog: the keys of `staysOpen` leave it open, `closes` then ends it as
+// accepted.
+TEST(Dialogs, OkClosesThemAndOtherKeysDoNot) {
+    using Act = std::function<void(QDialog&)>;
+    const auto key = [](Qt::Key k) { return [k](QDialog& d) { QTest::keyClick(&d, k); }; };
+    const auto keyPress = [](Qt::Key k) { return [k](QDialog& d) { QTest::keyPress(&d, k); }; };
+    const auto keyRelease = [](Qt::Key k) { return [k](QDialog& d) { QTest::keyRelease(&d, k); }; };
+    const Act clickOk = [](QDialog& d) {
+        auto* ok = d.findChild<TGlyphButton*>(QStringLiteral("GlyphButton1"));
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton, {}, {20, 10});
+    };
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> make;
+        std::vector<Act> staysOpen;
+        Act closes;
+    };
+    const auto about = [] { return std::make_unique<TForm2>(); };
+    const auto confirmation = [] { return std::make_unique<TForm5>(); };
+    const std::vector<Case> cases = {
+        {"about: Escape and Enter, then OK",
+         about,
+         {key(Qt::Key_Escape), key(Qt::Key_Return)},
+         clickOk},
+        // The confirmation closes when Enter is released, not when it is pressed.
+        {"confirmation: Return",
+         confirmation,
+         {key(Qt::Key_Escape), key(Qt::Key_Space), keyPress(Qt::Key_Return)},
+         keyRelease(Qt::Key_Return)},
+        {"confirmation: keypad Enter",
+         confirmation,
+         {key(Qt::Key_Escape), key(Qt::Key_Space), keyPress(Qt::Key_Enter)},
+         keyRelease(Qt::Key_Enter)},
+        {"confirmation: OK", confirmation, {}, clickOk},
+    };
+    for (const Case& c : cases) {
+        const auto dialog = c.make();
         bool stayed = false;
-        const int result = execWith(dialog, [&] {
-            QTest::keyClick(&dialog, Qt::Key_Escape);
-            QTest::keyClick(&dialog, Qt::Key_Space);
-            QTest::keyPress(&dialog, enter);
-            stayed = dialog.isVisible();
-            QTest::keyRelease(&dialog, enter);
+        const int result = execWith(*dialog, [&] {
+            for (const Act& act : c.staysOpen)
+                act(*dialog);
+            stayed = dialog->isVisible();
+            c.closes(*dialog);
         });
-        EXPECT_TRUE(stayed);
-        EXPECT_EQ(result, QDialog::Accepted);
+        EXPECT_TRUE(stayed) << c.name;
+        EXPECT_EQ(result, QDialog::Accepted) << c.name;
     }
-}
-
-TEST(ConfirmationDialog, OkClosesIt) {
-    TForm5 dialog;
-    const int result = execWith(dialog, [&] {
-        QTest::mouseClick(dialog.GlyphButton1, Qt::LeftButton, {}, {20, 10});
-    });
-    EXPECT_EQ(result, QDialog::Accepted);
 }

@@ -38,9 +38,13 @@ TEST(ErrorBox, ShowsTheMessageWithTheRuleForTheFullStop) {
 }
 
 TEST(ErrorBox, AHandlerThatEndsNormallyShowsNothing) {
+    ModalWatcher watcher;
     int ran = 0;
     EXPECT_TRUE(runHandler([&] { ++ran; }));
     EXPECT_EQ(ran, 1);
+    // A box shown without its own loop would appear only once events run.
+    QTest::qWait(50);
+    EXPECT_FALSE(watcher.shown);
 }
 
 TEST(ErrorBox, AnExceptionReachingTheEventLoopIsShownAndTheProgramGoesOn) {

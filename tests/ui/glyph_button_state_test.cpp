@@ -67,10 +67,19 @@ bool apply(GlyphButtonState& state, Event event) {
 
 } // namespace
 
+// A new button answers the mouse at once: the pointer leaving changes nothing, the pointer
+// arriving shows mouse over, and a press and release click.
 TEST(GlyphButtonState, StartsEnabledAndNormal) {
-    const GlyphButtonState state;
+    GlyphButtonState state;
+    EXPECT_FALSE(state.mouseMove(false));
     EXPECT_EQ(state.zustand(), Zustand::Normal);
     EXPECT_TRUE(state.enabled());
+    EXPECT_TRUE(state.mouseMove(true));
+    EXPECT_EQ(state.zustand(), Zustand::MouseOver);
+    int clicks = 0;
+    EXPECT_TRUE(state.mouseDown(MouseButton::Left, false));
+    state.mouseUp(MouseButton::Left, true, [&] { ++clicks; });
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(GlyphButtonState, FollowsTheStateTable) {

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace trelomat;
@@ -70,19 +71,24 @@ protected:
 
 } // namespace
 
+// A new control has no image, yet it takes its place and answers the mouse over all of it.
 TEST_F(GlyphButtonWidget, NewControlIs150By25AndDrawsNothing) {
     EXPECT_EQ(button->size(), QSize(150, 25));
-    EXPECT_TRUE(button->buttonEnabled());
+    EXPECT_EQ(shownAt({10, 10}), kHost);
+    EXPECT_EQ(shownAt({149, 24}), kHost);
+    QSignalSpy clicks(button, &TGlyphButton::clicked);
+    move({149, 24});
+    EXPECT_EQ(button->zustand(), Zustand::MouseOver);
+    press({149, 24});
+    release({149, 24});
+    EXPECT_EQ(clicks.count(), 1);
+    move({150, 10});
     EXPECT_EQ(button->zustand(), Zustand::Normal);
-    EXPECT_EQ(button->Transparenzfarbe(), 65280u);
-    EXPECT_FALSE(button->Transparent());
-    EXPECT_EQ(button->Clippingfarbe(), 0u);
-    EXPECT_TRUE(button->AutoSize());
-    EXPECT_FALSE(button->Clipping());
     EXPECT_EQ(shownAt({10, 10}), kHost);
 }
 
 TEST_F(GlyphButtonWidget, OnlyTheNormalImageSizesTheControl) {
+    // A new control sizes itself to its image.
     button->setBild_Button(filled({40, 20}, kNormal));
     EXPECT_EQ(button->size(), QSize(40, 20));
     button->setBild_Down(filled({60, 30}, kDown));
@@ -117,6 +123,7 @@ TEST_F(GlyphButtonWidget, TransparentLeavesOutTheKeyColourOnly) {
     for (int y = 0; y < 20; ++y)
         image.setPixelColor(5, y, QColor(0, 255, 0));
     button->setBild_Button(image);
+    // A new control draws every pixel; once transparent, it leaves out pure green.
     EXPECT_EQ(shownAt({5, 10}), QColor(0, 255, 0));
 
     button->setTransparent(true);
@@ -128,72 +135,90 @@ TEST_F(GlyphButtonWidget, TransparentLeavesOutTheKeyColourOnly) {
     EXPECT_EQ(shownAt({6, 10}), kHost);
 }
 
-TEST_F(GlyphButtonWidget, HoverPressAndClick) {
+// What the mouse does to a button with all four images, through the window system's events.
+TEST_F(GlyphButtonWidget, MouseSequences) {
+    enum class Act { Move, Press, Release, DoubleClick, RightClick, MiddleClick };
+    struct Step {
+        Act act;
+        QPoint at;
+        std::optional<Zustand> state = std::nullopt;
+        std::optional<QColor> shown = std::nullopt; // at (10, 10)
+    };
+    struct Sequence {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<Zustand> clicks; // the state the button was in at each click
+    };
+    using enum Zustand;
+    const std::vector<Sequence> sequences = {
+        {"hover, press and click",
+         {{Act::Move, {10, 10}, MouseOver, kOver},
+          {Act::Press, {10, 10}, Down, kDown},
+          // Mouse over returns only with the next move.
+          {Act::Release, {10, 10}, Normal},
+          {Act::Move, {11, 10}, MouseOver},
+          // Leaving the button returns it to normal.
+          {Act::Move, {100, 10}, Normal, kNormal}},
+         {Down}},
+        {"press, move out and release outside",
+         {{Act::Move, {10, 10}},
+          {Act::Press, {10, 10}},
+          {Act::Move, {100, 10}, Normal},
+          {Act::Release, {100, 10}, Normal}},
+         {}},
+        {"moving inside while pressed shows mouse over and still clicks",
+         {{Act::Move, {10, 10}},
+          {Act::Press, {10, 10}},
+          {Act::Move, {12, 11}, MouseOver},
+          {Act::Release, {12, 11}}},
+         {MouseOver}},
+        {"a double click fires one click",
+         {{Act::Move, {10, 10}}, {Act::DoubleClick, {10, 10}}},
+         {Down}},
+        {"other buttons change nothing",
+         {{Act::Move, {10, 10}},
+          {Act::RightClick, {10, 10}},
+          {Act::MiddleClick, {10, 10}, MouseOver}},
+         {}},
+    };
     giveImages();
-    QSignalSpy clicks(button, &TGlyphButton::clicked);
-    std::vector<Zustand> stateWhenClicked;
-    QObject::connect(button, &TGlyphButton::clicked,
-                     [&] { stateWhenClicked.push_back(button->zustand()); });
-
-    move({10, 10});
-    EXPECT_EQ(button->zustand(), Zustand::MouseOver);
-    EXPECT_EQ(shownAt({10, 10}), kOver);
-    press({10, 10});
-    EXPECT_EQ(button->zustand(), Zustand::Down);
-    EXPECT_EQ(shownAt({10, 10}), kDown);
-    release({10, 10});
-    EXPECT_EQ(clicks.count(), 1);
-    EXPECT_EQ(stateWhenClicked, std::vector<Zustand>{Zustand::Down});
-    // Mouse over returns only with the next move.
-    EXPECT_EQ(button->zustand(), Zustand::Normal);
-    move({11, 10});
-    EXPECT_EQ(button->zustand(), Zustand::MouseOver);
-
-    // Leaving the button returns it to normal.
-    move({100, 10});
-    EXPECT_EQ(button->zustand(), Zustand::Normal);
-    EXPECT_EQ(shownAt({10, 10}), kNormal);
-}
-
-TEST_F(GlyphButtonWidget, PressMoveOutAndReleaseOutsideDoesNotClick) {
-    giveImages();
-    QSignalSpy clicks(button, &TGlyphButton::clicked);
-    move({10, 10});
-    press({10, 10});
-    move({100, 10});
-    EXPECT_EQ(button->zustand(), Zustand::Normal);
-    release({100, 10});
-    EXPECT_EQ(clicks.count(), 0);
-    EXPECT_EQ(button->zustand(), Zustand::Normal);
-}
-
-TEST_F(GlyphButtonWidget, MovingInsideWhilePressedShowsMouseOverAndStillClicks) {
-    giveImages();
-    QSignalSpy clicks(button, &TGlyphButton::clicked);
-    move({10, 10});
-    press({10, 10});
-    move({12, 11});
-    EXPECT_EQ(button->zustand(), Zustand::MouseOver);
-    release({12, 11});
-    EXPECT_EQ(clicks.count(), 1);
-}
-
-TEST_F(GlyphButtonWidget, DoubleClickFiresOneClick) {
-    giveImages();
-    QSignalSpy clicks(button, &TGlyphButton::clicked);
-    move({10, 10});
-    QTest::mouseDClick(window(), Qt::LeftButton, {}, kButtonAt + QPoint(10, 10));
-    EXPECT_EQ(clicks.count(), 1);
-}
-
-TEST_F(GlyphButtonWidget, OtherButtonsChangeNothing) {
-    giveImages();
-    QSignalSpy clicks(button, &TGlyphButton::clicked);
-    move({10, 10});
-    QTest::mouseClick(window(), Qt::RightButton, {}, kButtonAt + QPoint(10, 10));
-    QTest::mouseClick(window(), Qt::MiddleButton, {}, kButtonAt + QPoint(10, 10));
-    EXPECT_EQ(button->zustand(), Zustand::MouseOver);
-    EXPECT_EQ(clicks.count(), 0);
+    for (const Sequence& sequence : sequences) {
+        SCOPED_TRACE(sequence.name);
+        std::vector<Zustand> clicks;
+        const auto connection = QObject::connect(button, &TGlyphButton::clicked,
+                                                 [&] { clicks.push_back(button->zustand()); });
+        for (const Step& step : sequence.steps) {
+            const QPoint at = kButtonAt + step.at;
+            switch (step.act) {
+            case Act::Move:
+                move(step.at);
+                break;
+            case Act::Press:
+                press(step.at);
+                break;
+            case Act::Release:
+                release(step.at);
+                break;
+            case Act::DoubleClick:
+                QTest::mouseDClick(window(), Qt::LeftButton, {}, at);
+                break;
+            case Act::RightClick:
+                QTest::mouseClick(window(), Qt::RightButton, {}, at);
+                break;
+            case Act::MiddleClick:
+                QTest::mouseClick(window(), Qt::MiddleButton, {}, at);
+                break;
+            }
+            if (step.state)
+                EXPECT_EQ(button->zustand(), *step.state) << step.at.x() << "," << step.at.y();
+            if (step.shown)
+                EXPECT_EQ(shownAt({10, 10}), *step.shown) << step.at.x() << "," << step.at.y();
+        }
+        EXPECT_EQ(clicks, sequence.clicks);
+        QObject::disconnect(connection);
+        // The next sequence starts with the pointer away, as each test does.
+        QTest::mouseMove(window(), {190, 90});
+    }
 }
 
 TEST_F(GlyphButtonWidget, EmptyMaskNeverHoversButStillPressesAndClicks) {
@@ -215,8 +240,12 @@ TEST_F(GlyphButtonWidget, MaskPixelsInTheClippingColourMarkTheHoverArea) {
         for (int x = 0; x < 20; ++x)
             mask.setPixelColor(x, y, Qt::black);
     button->setBild_Clipping(mask);
+    // A new control ignores its mask until clipping is switched on.
+    move({25, 5});
+    EXPECT_EQ(button->zustand(), Zustand::MouseOver);
     button->setClipping(true);
 
+    // Its clipping colour is black.
     move({5, 5});
     EXPECT_EQ(button->zustand(), Zustand::MouseOver);
     move({25, 5});

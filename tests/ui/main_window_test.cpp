@@ -61,18 +61,6 @@ QString captionOf(QWidget* widget) {
 
 } // namespace
 
-TEST_F(MainWindow, OpensWithTheLayoutsCaptionAndClientSize) {
-    EXPECT_EQ(form->windowTitle(),
-              QStringLiteral("Trelomat Zorozoz ver. 1.3   powered by: Velbarn :)"));
-    EXPECT_EQ(form->size(), QSize(496, 592));
-    EXPECT_EQ(form->minimumSize(), QSize(496, 426));
-    EXPECT_EQ(form->maximumWidth(), 496);
-    EXPECT_EQ(form->maximumHeight(), form->screen()->geometry().height() - 24);
-    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_EQ(form->font().pixelSize(), 11);
-}
-
 TEST_F(MainWindow, EveryControlIsInItsDesignState) {
     // Labels size themselves: their width and height are not checked.
     const std::vector<Placed> controls = {

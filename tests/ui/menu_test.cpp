@@ -1,6 +1,5 @@
 #include "modal_watcher.h"
 #include "shown_window.h"
-#include "support/config_home.h"
 #include "ui/about_dialog.h"
 #include "ui/colours.h"
 #include "ui/glyph_button.h"
@@ -21,22 +20,12 @@
 #include <memory>
 
 using namespace trelomat;
-using testing_support::ConfigHome;
 
 namespace {
 
 // The window as the program start shows it, with its two dialogs.
-class WindowBehaviour : public ConfigHome {
+class WindowBehaviour : public ShownMainWindow {
 protected:
-    void SetUp() override {
-        ConfigHome::SetUp();
-        ASSERT_NO_FATAL_FAILURE(showMainWindow(form));
-    }
-    void TearDown() override {
-        form.reset();
-        ConfigHome::TearDown();
-    }
-
     QPoint screenSize() const {
         const QSize size = form->screen()->geometry().size();
         return {size.width(), size.height()};
@@ -48,8 +37,6 @@ protected:
         return {(window.width() - dialog.width()) / 2 + window.left(),
                 (window.height() - dialog.height()) / 2 + window.top()};
     }
-
-    std::unique_ptr<Tform1> form;
 };
 
 QColor background(QLabel* label) {

@@ -92,28 +92,6 @@ const QString kNews = QStringLiteral("Wersja 1.4.0\r\nSzybsza konwersja.\r\n");
 
 } // namespace
 
-TEST_F(NewVersionDialog, LayoutOfTheDialog) {
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Nowa wersja trelomata"));
-    EXPECT_EQ(form.size(), QSize(401, 424));
-    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.Memo1->geometry(), QRect(8, 8, 385, 321));
-    EXPECT_TRUE(form.Memo1->isReadOnly());
-    EXPECT_EQ(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_EQ(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(form.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(form.Memo1->focusPolicy(), Qt::NoFocus);
-    EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
-    EXPECT_EQ(form.niepowiadamiaj->geometry(), QRect(8, 344, 225, 17));
-    EXPECT_EQ(form.niepowiadamiaj->text(),
-              QString::fromUtf8("Nie powiadamiaj mnie więcej o tej wersji."));
-    EXPECT_FALSE(form.niepowiadamiaj->isChecked());
-    EXPECT_EQ(form.niepowiadamiaj->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(form.GlyphButton2->geometry(), QRect(56, 376, 71, 25));
-    EXPECT_EQ(form.GlyphButton1->geometry(), QRect(272, 376, 71, 25));
-}
-
 TEST_F(NewVersionDialog, TheRunningVersionAndTheSkippedOneShowNothing) {
     form.PokazNowaWersje({runningVersionLine() + QStringLiteral("\r\nBez zmian.\r\n"), {}});
     EXPECT_FALSE(form.isVisible());

@@ -2,7 +2,6 @@
 #include "settings/update_option.h"
 #include "settings/update_state.h"
 #include "shown_window.h"
-#include "support/config_home.h"
 #include "support/http_server.h"
 #include "support/qt_app.h"
 #include "ui/glyph_button.h"
@@ -18,22 +17,12 @@
 #include <memory>
 
 using namespace trelomat;
-using testing_support::ConfigHome;
 using namespace std::chrono_literals;
 
 namespace {
 
-class OptionsDialog : public ConfigHome {
+class OptionsDialog : public ShownMainWindow {
 protected:
-    void SetUp() override {
-        ConfigHome::SetUp();
-        ASSERT_NO_FATAL_FAILURE(showMainWindow(form));
-    }
-    void TearDown() override {
-        form.reset();
-        ConfigHome::TearDown();
-    }
-
     // Opens the dialog from the hidden menu, runs `act` on it and closes it with the close box
     // when `act` left it open. Returns whether it showed.
     bool open(const std::function<void(TOptionsDialog&)>& act) {
@@ -57,8 +46,6 @@ protected:
     }
 
     bool stored() const { return updateCheckEnabled(SettingsStore(file())); }
-
-    std::unique_ptr<Tform1> form;
 };
 
 } // namespace
