@@ -38,29 +38,37 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool isSmallLetter(char c) {
-    return c >= 'a' && c <= 'z';
-}
-
 bool isLetter(char c) {
-    return isSmallLetter(c) || (c >= 'A' && c <= 'Z');
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// Whether a closing bracket or quote starts at `at`: ")", "]", or one of » ” ’ in either byte
-// form, Windows-1250 (0xBB, 0x94, 0x92) or UTF-8. The text is never decoded, so 0xBB counts in
-// every file, even where ISO-8859-2 reads it as "ť".
+// What a byte after a mark may make of the blank that would go in between.
+enum Follower : unsigned char { kWord, kDigit, kSmall, kClosing, kLead, kQuote };
+
+// ")", "]" and » ” ’ in Windows-1250 (0xBB, 0x94, 0x92) close; UTF-8's C2 BB, E2 80 9D and
+// E2 80 99 start with a lead byte. The text is never decoded, so 0xBB counts in every file, even
+// where ISO-8859-2 reads it as "ť".
+constexpr auto kFollowers = [] {
+    std::array<Follower, 256> followers{};
+    for (char c = '0'; c <= '9'; ++c)
+        followers[static_cast<unsigned char>(c)] = kDigit;
+    for (char c = 'a'; c <= 'z'; ++c)
+        followers[static_cast<unsigned char>(c)] = kSmall;
+    for (const unsigned char c : {')', ']', '\xBB', '\x94', '\x92'})
+        followers[c] = kClosing;
+    followers[0xC2] = followers[0xE2] = kLead;
+    followers['"'] = followers['\''] = kQuote;
+    return followers;
+}();
+
+// Whether a closing bracket or quote starts at `at`.
 bool closesAt(std::string_view text, size_t at) {
-    switch (static_cast<unsigned char>(text[at])) {
-    case ')':
-    case ']':
-    case 0xBB:
-    case 0x94:
-    case 0x92:
+    switch (kFollowers[static_cast<unsigned char>(text[at])]) {
+    case kClosing:
         return true;
-    case 0xC2:
-        return text.substr(at + 1, 1) == "\xBB";
-    case 0xE2:
-        return text.substr(at + 1, 2) == "\x80\x9D" || text.substr(at + 1, 2) == "\x80\x99";
+    case kLead:
+        return text.substr(at, 2) == "\xC2\xBB" || text.substr(at, 3) == "\xE2\x80\x9D" ||
+               text.substr(at, 3) == "\xE2\x80\x99";
     default:
         return false;
     }
@@ -70,20 +78,24 @@ bool closesAt(std::string_view text, size_t at) {
 // `before` is the byte before the mark (0 for none); `joined` tells that nothing stood between
 // the two before the blanks in front of marks went.
 bool blankAfterMark(char before, char mark, bool joined, std::string_view text, size_t at) {
-    const char next = text[at];
-    // A number: "1,5", "12.30".
-    if ((mark == ',' || mark == '.') && isDigit(before) && isDigit(next))
+    switch (kFollowers[static_cast<unsigned char>(text[at])]) {
+    case kWord:
+        return true;
+    case kDigit: // a number: "1,5", "12.30"
+        return !((mark == ',' || mark == '.') && isDigit(before));
+    case kSmall: // an abbreviation, address or file name: "m.in.", "www.trelomat.pl", "film.avi"
+        return !(mark == '.' && joined && isLetter(before));
+    case kClosing:
         return false;
-    // An abbreviation, address or file name: "m.in.", "www.trelomat.pl", "film.avi".
-    if (mark == '.' && joined && isLetter(before) && isSmallLetter(next))
-        return false;
-    if (closesAt(text, at))
-        return false;
-    // A quote closes what it follows when nothing but a word's end comes after it: «"Idź."».
-    if (next == '"' || next == '\'') {
+    case kLead:
+        return !closesAt(text, at);
+    case kQuote: {
+        // A quote closes what it follows when nothing but a word's end comes after it: «"Idź."».
         const size_t after = at + 1;
-        return !(after == text.size() || kindOf(text[after]) != kPlain || text[after] == '"' ||
-                 text[after] == '\'' || closesAt(text, after));
+        return !(after == text.size() || kindOf(text[after]) != kPlain ||
+                 kFollowers[static_cast<unsigned char>(text[after])] == kQuote ||
+                 closesAt(text, after));
+    }
     }
     return true;
 }
