@@ -38,11 +38,73 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// What a byte after a mark may make of the blank that would go in between.
+enum Follower : unsigned char { kWord, kDigit, kSmall, kClosing, kLead, kQuote };
+
+// ")", "]" and » ” ’ in Windows-1250 (0xBB, 0x94, 0x92) close; UTF-8's C2 BB, E2 80 9D and
+// E2 80 99 start with a lead byte. The text is never decoded, so 0xBB counts in every file, even
+// where ISO-8859-2 reads it as "ť".
+constexpr auto kFollowers = [] {
+    std::array<Follower, 256> followers{};
+    for (char c = '0'; c <= '9'; ++c)
+        followers[static_cast<unsigned char>(c)] = kDigit;
+    for (char c = 'a'; c <= 'z'; ++c)
+        followers[static_cast<unsigned char>(c)] = kSmall;
+    for (const unsigned char c : {')', ']', '\xBB', '\x94', '\x92'})
+        followers[c] = kClosing;
+    followers[0xC2] = followers[0xE2] = kLead;
+    followers['"'] = followers['\''] = kQuote;
+    return followers;
+}();
+
+// Whether a closing bracket or quote starts at `at`.
+bool closesAt(std::string_view text, size_t at) {
+    switch (kFollowers[static_cast<unsigned char>(text[at])]) {
+    case kClosing:
+        return true;
+    case kLead:
+        return text.substr(at, 2) == "\xC2\xBB" || text.substr(at, 3) == "\xE2\x80\x9D" ||
+               text.substr(at, 3) == "\xE2\x80\x99";
+    default:
+        return false;
+    }
+}
+
+// Whether a blank goes in between a mark and the byte at `at`, which is no blank, bar or mark.
+// `before` is the byte before the mark (0 for none); `joined` tells that nothing stood between
+// the two before the blanks in front of marks went.
+bool blankAfterMark(char before, char mark, bool joined, std::string_view text, size_t at) {
+    switch (kFollowers[static_cast<unsigned char>(text[at])]) {
+    case kWord:
+        return true;
+    case kDigit: // a number: "1,5", "12.30"
+        return !((mark == ',' || mark == '.') && isDigit(before));
+    case kSmall: // an abbreviation, address or file name: "m.in.", "www.trelomat.pl", "film.avi"
+        return !(mark == '.' && joined && isLetter(before));
+    case kClosing:
+        return false;
+    case kLead:
+        return !closesAt(text, at);
+    case kQuote: {
+        // A quote closes what it follows when nothing but a word's end comes after it: «"Idź."».
+        const size_t after = at + 1;
+        return !(after == text.size() || kindOf(text[after]) != kPlain ||
+                 kFollowers[static_cast<unsigned char>(text[after])] == kQuote ||
+                 closesAt(text, after));
+    }
+    }
+    return true;
+}
+
 // Separators: runs of "|" become one; leading and trailing blanks and bars go; blanks after a
 // "|" go (which may leave a new "||"), then blanks before a "|"; runs of blanks become one.
 // Punctuation, when `punctuation` is set: runs of four or more dots become three; blanks before
 // "?", "!", ",", "." go; a blank goes in after a mark followed by anything but a blank, mark or
-// bar, except between a digit, a "," or "." and a digit.
+// bar, except inside a number or a dotted word and before a closing bracket or quote.
 // Writes the result from `out`, which has room for twice the text, and returns its end.
 template <bool punctuation> char* tidy(std::string_view in, char* const out) {
     size_t first = 0;
@@ -51,7 +113,9 @@ template <bool punctuation> char* tidy(std::string_view in, char* const out) {
         ++first;
     while (last > first && (in[last - 1] == ' ' || in[last - 1] == '|'))
         --last;
+    const std::string_view text = in.substr(0, last);
     char* o = out;
+    bool joined = false;   // the last mark written stood right after the byte before it
     bool blank = false;    // a blank waits for the next byte that is neither a blank nor a bar
     bool afterBar = false; // the last byte kept is a bar: the blanks after it go
     size_t dots = 0;       // the dots written in a row
@@ -73,6 +137,7 @@ template <bool punctuation> char* tidy(std::string_view in, char* const out) {
             continue;
         }
         afterBar = false;
+        const bool blankBefore = blank;
         if (blank) {
             blank = false;
             dots = 0;
@@ -87,12 +152,12 @@ template <bool punctuation> char* tidy(std::string_view in, char* const out) {
                 dots = 0;
             }
             *o++ = c;
+            joined = !blankBefore;
             continue;
         }
         dots = 0;
-        // A blank goes in between a mark and this byte, unless they belong to one number.
         if (punctuation && o > out && isMark(o[-1]) &&
-            !(isDigit(c) && (o[-1] == ',' || o[-1] == '.') && o - out >= 2 && isDigit(o[-2])))
+            blankAfterMark(o - out >= 2 ? o[-2] : '\0', o[-1], joined, text, i))
             *o++ = ' ';
         *o++ = c;
         // The bytes that follow up to the next blank, bar or mark stay as they are.

@@ -64,12 +64,18 @@ MovieData readAviHeader(const std::string& sciezkaAVI, FileSystem& fs) {
     result.fps = 1000000.0L / static_cast<long double>(microseconds);
     // The running time divides by the extended rate, not by the exact product.
     const long double seconds = std::trunc(static_cast<long double>(totalFrames) / result.fps);
-    if (seconds > static_cast<long double>(INT32_MAX) ||
-        seconds < static_cast<long double>(INT32_MIN))
+    if (seconds > static_cast<long double>(INT32_MAX))
         return {};
-    result.czasTrwania = static_cast<std::int32_t>(seconds);
-    result.szerokosc = littleEndian(picture);
-    result.wysokosc = littleEndian(picture + 4);
+    // A damaged header's negative numbers mean nothing: a negative frame count leaves the
+    // running time unknown, a negative width or height the picture size, and the rate still holds.
+    if (totalFrames > 0)
+        result.czasTrwania = static_cast<std::int32_t>(seconds);
+    const std::int32_t width = littleEndian(picture);
+    const std::int32_t height = littleEndian(picture + 4);
+    if (width >= 0 && height >= 0) {
+        result.szerokosc = width;
+        result.wysokosc = height;
+    }
     return result;
 }
 

@@ -8,7 +8,9 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <dlfcn.h>
@@ -89,19 +91,37 @@ struct OpenMovie {
     FileSystem& fs;
     int fd;
     std::int64_t size;
+    std::int64_t unread; // what the bounds still allow to be read
+    std::chrono::steady_clock::time_point deadline;
     std::int64_t position = 0;
+    bool overrun = false; // the headers took more than the bounds allow
+
+    bool pastBounds() {
+        overrun = overrun || std::chrono::steady_clock::now() >= deadline;
+        return overrun;
+    }
 };
 
 int readPacket(void* opaque, std::uint8_t* buffer, int size) {
     auto& movie = *static_cast<OpenMovie*>(opaque);
-    const ssize_t n = movie.fs.pread(movie.fd, buffer, static_cast<size_t>(size),
-                                     static_cast<off_t>(movie.position));
+    if (movie.unread == 0)
+        movie.overrun = true;
+    if (movie.pastBounds())
+        return AVERROR_EXIT;
+    const auto wanted = static_cast<size_t>(std::min<std::int64_t>(size, movie.unread));
+    const ssize_t n = movie.fs.pread(movie.fd, buffer, wanted, static_cast<off_t>(movie.position));
     if (n < 0)
         return AVERROR(errno);
     if (n == 0)
         return AVERROR_EOF;
     movie.position += n;
+    movie.unread -= n;
     return static_cast<int>(n);
+}
+
+// libavformat asks this between steps that may take long; the read callback checks it too.
+int interrupted(void* opaque) {
+    return static_cast<OpenMovie*>(opaque)->pastBounds() ? 1 : 0;
 }
 
 std::int64_t seekTo(void* opaque, std::int64_t offset, int whence) {
@@ -176,7 +196,8 @@ MovieData fromHeaders(const AVFormatContext& input) {
 
 } // namespace
 
-MovieData readContainerHeader(const std::string& path, std::string_view extension, FileSystem& fs) {
+MovieData readContainerHeader(const std::string& path, std::string_view extension, FileSystem& fs,
+                              const ProbeBounds& bounds) {
     const char* demuxer = demuxerFor(extension);
     const Libav* av = demuxer ? libav() : nullptr;
     const AVInputFormat* format = av ? av->findInputFormat(demuxer) : nullptr;
@@ -187,7 +208,8 @@ MovieData readContainerHeader(const std::string& path, std::string_view extensio
     if (!file || fs.fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return {};
 
-    OpenMovie movie{fs, file.get(), info.st_size};
+    OpenMovie movie{fs, file.get(), info.st_size, std::max<std::int64_t>(bounds.bytes, 0),
+                    std::chrono::steady_clock::now() + bounds.time};
     auto* buffer = static_cast<unsigned char*>(av->malloc(kBufferSize));
     if (!buffer)
         return {};
@@ -202,10 +224,14 @@ MovieData readContainerHeader(const std::string& path, std::string_view extensio
         return {};
     opened->pb = io.get();
     opened->flags |= AVFMT_FLAG_CUSTOM_IO;
+    opened->interrupt_callback = {interrupted, &movie};
     // On failure libavformat frees the context itself.
     if (av->openInput(&opened, nullptr, format, nullptr) != 0)
         return {};
     const std::unique_ptr<AVFormatContext, InputDeleter> input(opened, InputDeleter{*av});
+    // A demuxer may take a read it was refused for the end of the file and still succeed.
+    if (movie.pastBounds())
+        return {};
     return fromHeaders(*input);
 }
 

@@ -8,10 +8,12 @@ using namespace trelomat;
 
 namespace {
 
-// Dense: every byte some rule acts on, the ends of the digits' range and a NUL among them.
+// Dense: every byte some rule acts on, the ends of the digits' and letters' ranges, the closing
+// brackets and quotes with the bytes their UTF-8 forms start with, and a NUL among them.
 // Sparse: mostly words and numbers, so that many lines need only one stage or none.
-const std::string kDense = std::string(" |/{}yYcCiI:.,?!a09") + '\0';
-const std::string kSparse = "abcdefghijklmnopqrstuvwxyz0123456789 ., ?!|/";
+const std::string kDense =
+    std::string(" |/{}yYcCiI:.,?!a09zAZ\"')]\xBB\x94\x92\xC2\xE2\x80\x9D\x99") + '\0';
+const std::string kSparse = "abcdefghijklmnopqrstuvwxyzABC0123456789 ., ?!|/\"')";
 
 // The benchmark build runs far more random lines than the everyday test build.
 #ifdef TRELOMAT_MANY_RANDOM_LINES
@@ -21,7 +23,8 @@ constexpr int kLinesPerOptionSet = 12000;
 #endif
 
 std::string randomLine(std::mt19937& rng, const std::string& alphabet) {
-    static const std::vector<std::string> tags = {"{y:i}", "{Y:i}", "{y:b}", "{c:$00ff00}"};
+    static const std::vector<std::string> tags = {
+        "{y:i}", "{Y:i}", "{y:b}", "{c:$00ff00}", "\xC2\xBB", "\xE2\x80\x9D", "\xE2\x80\x99"};
     std::uniform_int_distribution<int> length(0, 24);
     std::uniform_int_distribution<size_t> pick(0, alphabet.size() + tags.size() - 1);
     std::string line;

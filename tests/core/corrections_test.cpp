@@ -63,6 +63,54 @@ TEST(PoprawTekstLinii, FixesPunctuation) {
     expectAll({{"Co ?Nie", "Co ?Nie"}, {"To.....", "To....."}}, off);
 }
 
+// No blank goes in before a closing bracket or quote, nor after a dot inside a word; the rules
+// for everything else hold as before.
+TEST(PoprawTekstLinii, PunctuationLeavesClosingMarksAndDottedWordsAlone) {
+    expectAll({
+        {"\"Idź.\"", "\"Idź.\""},
+        {"(Śmiech.)", "(Śmiech.)"},
+        {"[Tak!] Nie", "[Tak!] Nie"},
+        {"'Co?'", "'Co?'"},
+        {"\"Tak.\" Nie", "\"Tak.\" Nie"},
+        {"\"Tak.\"|Nie", "\"Tak.\"|Nie"},
+        {"\"Tak?\", spytał", "\"Tak?\", spytał"},
+        {"\"'Tak.'\"", "\"'Tak.'\""},
+        {"(\"Tak.\")", "(\"Tak.\")"},
+        // » ” ’ in Windows-1250 and in UTF-8.
+        {"\xABTak.\xBB", "\xABTak.\xBB"},
+        {"\x84Tak!\x94", "\x84Tak!\x94"},
+        {"\x91Tak,\x92 nie", "\x91Tak,\x92 nie"},
+        {"\xC2\xABTak.\xC2\xBB", "\xC2\xABTak.\xC2\xBB"},
+        {"\xE2\x80\x9ETak?\xE2\x80\x9D", "\xE2\x80\x9ETak?\xE2\x80\x9D"},
+        {"\xE2\x80\x98Tak.\xE2\x80\x99", "\xE2\x80\x98Tak.\xE2\x80\x99"},
+        // Other bytes from those ranges are no closing quote.
+        {"Tak.\xC2\xAB", "Tak. \xC2\xAB"},
+        {"Tak.\xE2\x80\x9E", "Tak. \xE2\x80\x9E"},
+        // A quote followed by a word opens it.
+        {"Tak,\"Nie\"", "Tak, \"Nie\""},
+        {"Tak.'Nie'", "Tak. 'Nie'"},
+        // Dotted words: abbreviations, addresses, file names.
+        {"m.in.", "m.in."},
+        {"p.n.e.", "p.n.e."},
+        {"www.trelomat.pl", "www.trelomat.pl"},
+        {"jan@poczta.pl", "jan@poczta.pl"},
+        {"film.avi", "film.avi"},
+        {"Plik FILM.avi", "Plik FILM.avi"},
+        // A capital or anything but an ASCII letter after the dot, or a blank before it, still
+        // takes a blank.
+        {"Tak.Nie", "Tak. Nie"},
+        {"Ala,ma", "Ala, ma"},
+        {"Tak .nie", "Tak. nie"},
+        {"Co ?Nie !Tak ,a .b", "Co? Nie! Tak, a. b"},
+        {"a,b,c,d,e,f", "a, b, c, d, e, f"},
+        {"Hm...tak?!Nie", "Hm... tak?! Nie"},
+        {"Idź.\xB6le", "Idź. \xB6le"},
+        {"1.a", "1. a"},
+        {"a..b", "a.. b"},
+        {"tak!nie", "tak! nie"},
+    });
+}
+
 // The punctuation fixes act on the text the separator clean-up leaves, and the removal of dots
 // comes before the removal of blanks: each case below goes wrong when one stage reads the
 // other's input instead of its result.

@@ -22,7 +22,8 @@ std::int32_t fieldAt(std::string_view bytes, size_t offset) {
 }
 
 // The movie data the header's fields stand for: microseconds per frame at byte 32, total frames
-// at 48, width and height at 64 and 68; all zero when they make no movie.
+// at 48, width and height at 64 and 68; all zero when they make no movie. A negative frame count
+// stands for no running time, a negative width or height for no size.
 MovieData expected(std::string_view bytes) {
     if (bytes.size() < 72)
         return {};
@@ -31,14 +32,16 @@ MovieData expected(std::string_view bytes) {
         return {};
     MovieData movie;
     movie.fps = 1000000.0L / static_cast<long double>(microseconds);
-    const long double seconds =
-        std::trunc(static_cast<long double>(fieldAt(bytes, 48)) / movie.fps);
-    if (seconds > static_cast<long double>(INT32_MAX) ||
-        seconds < static_cast<long double>(INT32_MIN))
+    const std::int32_t frames = fieldAt(bytes, 48);
+    const long double seconds = std::trunc(static_cast<long double>(frames) / movie.fps);
+    if (seconds > static_cast<long double>(INT32_MAX))
         return {};
-    movie.czasTrwania = static_cast<std::int32_t>(seconds);
-    movie.szerokosc = fieldAt(bytes, 64);
-    movie.wysokosc = fieldAt(bytes, 68);
+    if (frames >= 0)
+        movie.czasTrwania = static_cast<std::int32_t>(seconds);
+    if (fieldAt(bytes, 64) >= 0 && fieldAt(bytes, 68) >= 0) {
+        movie.szerokosc = fieldAt(bytes, 64);
+        movie.wysokosc = fieldAt(bytes, 68);
+    }
     return movie;
 }
 

@@ -41,6 +41,11 @@ TEST(PobierzDaneAVI, ReadsTheMainHeader) {
         {aviBytes(0, 50, 3, 4), 0, 0, 0, 0},
         {aviBytes(-40000, 50, 3, 4), 0, 0, 0, 0},
         {aviBytes(INT32_MAX, INT32_MAX, 3, 4), 0, 0, 0, 0},
+        // A damaged header's negative numbers: no running time, no size; the rate still counts.
+        {aviBytes(40000, INT32_MIN, -5, INT32_MIN), 25.0L, 0, 0, 0},
+        {aviBytes(40000, -50, 720, 576), 25.0L, 0, 720, 576},
+        {aviBytes(40000, 50, -5, 576), 25.0L, 2, 0, 0},
+        {aviBytes(40000, 50, 720, -1), 25.0L, 2, 0, 0},
         // Rates outside 1 to 1,000 fps would wreck every timing: no movie.
         {aviBytes(1, 50, 3, 4), 0, 0, 0, 0},
         {aviBytes(999, 50, 3, 4), 0, 0, 0, 0},

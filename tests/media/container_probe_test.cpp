@@ -2,16 +2,20 @@
 #include "media/container_probe.h"
 #include "media/movie_lookup.h"
 #include "support/avi_file.h"
+#include "support/failing_file_system.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace trelomat;
 using testing_support::aviBytes;
+using testing_support::FailingFileSystem;
 using testing_support::readBytes;
 using testing_support::runCommand;
 using testing_support::TempDir;
@@ -77,6 +81,46 @@ protected:
 };
 
 TempDir* Movies::dir_ = nullptr;
+
+constexpr std::int64_t kMiB = 1 << 20;
+
+// The movie with `padding` bytes of empty elements before its headers, which a demuxer reads
+// through one by one: 1 KiB "free" atoms after an MP4's "ftyp", 1 KiB Void elements at the start
+// of a Matroska segment (whose size then becomes unknown). Only the headers are read, so the
+// sample offsets that the padding moves do not matter.
+std::string padded(const std::string& movie, std::string_view container, std::int64_t padding) {
+    std::string element(1024, '\0');
+    std::string head;
+    std::string tail;
+    if (container == "mp4") {
+        element.replace(0, 8,
+                        std::string("\0\0\x04\0"
+                                    "free",
+                                    8));
+        const size_t ftyp = static_cast<unsigned char>(movie[3]); // its size, below 256
+        head = movie.substr(0, ftyp);
+        tail = movie.substr(ftyp);
+    } else {
+        element.replace(0, 3, "\xEC\x43\xFD"); // the Void ID and the two-byte size 1021
+        const size_t size = movie.find("\x18\x53\x80\x67") + 4; // the segment's size
+        EXPECT_EQ(movie.at(size), '\x01') << "an eight-byte size";
+        head = movie.substr(0, size) + "\x01\xFF\xFF\xFF\xFF\xFF\xFF\xFF"; // unknown
+        tail = movie.substr(size + 8);
+    }
+    head.reserve(head.size() + static_cast<size_t>(padding) + tail.size());
+    for (std::int64_t n = 0; n < padding; n += 1024)
+        head += element;
+    return head + tail;
+}
+
+// Reads every file, and takes its time over each read.
+class SlowFileSystem final : public FileSystem {
+public:
+    ssize_t pread(int fd, void* buffer, size_t size, off_t offset) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return FileSystem::pread(fd, buffer, size, offset);
+    }
+};
 
 } // namespace
 
@@ -160,6 +204,40 @@ TEST_F(Movies, ARateOutsideOneToAThousandCountsAsNoMovie) {
     // The next container still counts.
     std::filesystem::copy_file(path(name("mov", kRates[0])), dir.path() / "a.mov");
     EXPECT_EQ(PobierzDaneAVI(subtitles).fps, 25.0L);
+}
+
+// A crafted movie could make the probe read for as long as the file is big: the headers must
+// come within the first 16 MiB read (seeking past data costs nothing), else there is no movie.
+TEST_F(Movies, AMovieWhoseHeadersLieBeyond16MiBOfReadingIsNoMovie) {
+    TempDir dir;
+    for (const char* container : {"mp4", "mkv"}) {
+        const std::string movie = readBytes(path(name(container, kRates[0])));
+        const auto file = dir.path() / (std::string("padded.") + container);
+        for (const auto& [padding, fps] : {std::pair{kMiB / 16, 25.0L}, std::pair{15 * kMiB, 25.0L},
+                                           std::pair{17 * kMiB, Fps{0}}}) {
+            dir.write(file.filename().string(), padded(movie, container, padding));
+            FailingFileSystem fs;
+            const MovieData data = readContainerHeader(file.string(), container, fs);
+            EXPECT_EQ(data.fps, fps) << container << " after " << padding << " bytes";
+            EXPECT_EQ(data.szerokosc, fps > 0 ? 160 : 0) << container << " after " << padding;
+            EXPECT_LE(fs.bytesRead(), 16u * kMiB) << container;
+        }
+    }
+}
+
+TEST_F(Movies, AMovieWhoseHeadersTakeLongerThanTheTimeBoundIsNoMovie) {
+    TempDir dir;
+    const auto file =
+        dir.write("slow.mp4", padded(readBytes(path(name("mp4", kRates[0]))), "mp4", kMiB / 8));
+    SlowFileSystem slow;
+    EXPECT_EQ(readContainerHeader(file.string(), "mp4", slow).fps, 25.0L) << "within 5 s";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(
+        readContainerHeader(file.string(), "mp4", slow, {.time = std::chrono::milliseconds(50)})
+            .fps,
+        0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000))
+        << "the probe stops at its bound";
 }
 
 TEST(DamagedMovie, ANegativePictureSizeIsNoSizeAndTheRateStillCounts) {

@@ -95,20 +95,17 @@ TEST_F(UpdateCheckTest, AnnouncementsDecideTheDialog) {
     struct Case {
         QByteArray body;
         std::string skipped;
-        int status;
         bool shown;
     };
     const std::vector<Case> cases = {
-        {"Wersja 1.4.0\r\nNowo\x9c\xe6: szybciej.\r\n", "", 200, true},
-        {"Wersja 1.2.0\r\nStarsza.\r\n", "", 200, true},
-        {"Wersja 1.4.0\r\nNowa.\r\n", "Wersja 1.4.0", 200, false},
-        {"Wersja 1.5.0\r\nJeszcze nowsza.\r\n", "Wersja 1.4.0", 200, true},
-        {"<html><body><img src=x>Not Found</body></html>", "", 404, true},
-        {"Internal error", "", 500, true},
+        {"Wersja 1.4.0\r\nNowo\x9c\xe6: szybciej.\r\n", "", true},
+        {"Wersja 1.2.0\r\nStarsza.\r\n", "", true},
+        {"Wersja 1.4.0\r\nNowa.\r\n", "Wersja 1.4.0", false},
+        {"Wersja 1.5.0\r\nJeszcze nowsza.\r\n", "Wersja 1.4.0", true},
     };
     for (const auto& c : cases) {
         storeState(today() - 1, c.skipped);
-        HttpServer server(Behaviour::Answer, c.body, c.status);
+        HttpServer server(Behaviour::Answer, c.body);
         const CheckRun run = check(server.base());
         ASSERT_EQ(run.calls.size(), 1u) << c.body.toStdString();
         EXPECT_EQ(run.calls[0].tekst, announcementText(c.body));
@@ -116,6 +113,20 @@ TEST_F(UpdateCheckTest, AnnouncementsDecideTheDialog) {
         EXPECT_EQ(run.shown, c.shown) << c.body.toStdString();
         EXPECT_EQ(state()->aktualizacja, today()) << c.body.toStdString();
     }
+}
+
+// An error page is no announcement, however it begins: no notice and no date, so the next start
+// asks again.
+TEST_F(UpdateCheckTest, OnlyA200AnswerIsAnAnnouncement) {
+    for (const int status : {404, 500, 203, 206}) {
+        HttpServer server(Behaviour::Answer, "Wersja 9.9\r\nNie ma takiej strony.\r\n", status);
+        EXPECT_TRUE(check(server.base()).calls.empty()) << status;
+        EXPECT_EQ(server.requests(), 1) << status;
+        EXPECT_EQ(state()->aktualizacja, 0.0) << status;
+    }
+    // Nor when the page is longer than what is read of an answer.
+    HttpServer server(Behaviour::Answer, "Wersja 9.9\r\n" + QByteArray(3000, 'x'), 404);
+    EXPECT_TRUE(check(server.base()).calls.empty());
 }
 
 TEST_F(UpdateCheckTest, ADateOfAnotherDayChecksAgain) {

@@ -10,21 +10,6 @@
 #include <memory>
 
 namespace trelomat {
-namespace {
-
-// Whether the answer is complete: the body ended without a broken connection. An HTTP error
-// status still carries a body, the server's error page.
-bool answerComplete(const QNetworkReply& reply) {
-    const auto error = reply.error();
-    const bool httpStatus = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    const bool contentOrServerError =
-        (error >= QNetworkReply::ContentAccessDenied &&
-         error <= QNetworkReply::UnknownContentError) ||
-        (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-    return error == QNetworkReply::NoError || (httpStatus && contentOrServerError);
-}
-
-} // namespace
 
 QByteArray fetchAnnouncement(const QUrl& url, std::chrono::milliseconds limit) {
     QNetworkAccessManager manager;
@@ -54,8 +39,12 @@ QByteArray fetchAnnouncement(const QUrl& url, std::chrono::milliseconds limit) {
     if (!reply->isFinished())
         loop.exec();
 
+    // Only a 200 answer is the announcement; any other body is an error page, a redirect's note
+    // or some such, never a version line.
+    const bool ok = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
     const bool full = reply->bytesAvailable() >= kAnnouncementBufferSize;
-    const bool complete = full || (reply->isFinished() && answerComplete(*reply));
+    const bool complete =
+        ok && (full || (reply->isFinished() && reply->error() == QNetworkReply::NoError));
     QByteArray body = complete ? reply->read(kAnnouncementBufferSize) : QByteArray();
     reply->abort();
     return body;

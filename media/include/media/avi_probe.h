@@ -19,7 +19,9 @@ std::string matchMovieName(std::string_view wanted, const std::vector<std::strin
 
 // Reads the movie data of the AVI at exactly `sciezkaAVI`. A file that cannot be opened, is
 // shorter than 72 bytes, has a time per frame of 0 or less or a running time beyond 32 bits
-// gives the all-zero result. Reads the 16 bytes it needs and nothing else; never writes.
+// gives the all-zero result. A negative frame count gives an unknown (0) running time, a negative
+// width or height an unknown (0 by 0) size. Reads the 16 bytes it needs and nothing else; never
+// writes.
 MovieData readAviHeader(const std::string& sciezkaAVI, FileSystem& fs = FileSystem::real());
 
 } // namespace trelomat
