@@ -13,6 +13,8 @@ TRELOMAT_PACKAGES=(
     xvfb openbox xdotool x11-apps python3
     # the install test: the desktop entry's and the metadata's validators, groff for the man page
     desktop-file-utils appstream groff-base
+    # the run keeps a file's POSIX ACL: its tests set and read ACLs
+    acl
     # `cpack -G DEB` computes the package's dependencies with dpkg-shlibdeps
     dpkg-dev
 )

@@ -21,23 +21,18 @@
 using namespace trelomat;
 using testing_support::Call;
 using testing_support::FailingFileSystem;
+using testing_support::namesIn;
 using testing_support::readBytes;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
 
-// The names in a directory, sorted.
-std::vector<std::string> namesIn(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 RunOptions toMpl2() {
-    return RunOptions{.format = SubtitleFormat::Mpl2, .fps = 23.976L};
+    RunOptions options;
+    options.format = SubtitleFormat::Mpl2;
+    options.fps = 23.976L;
+    return options;
 }
 
 RunOptions toMicroDvd() {

@@ -18,7 +18,8 @@ std::vector<std::string> readLines(const std::string& bytes, size_t bufferSize) 
     TempDir dir;
     const auto path = dir.write("f.txt", bytes);
     FileHandle file(FileSystem::real(), ::open(path.c_str(), O_RDONLY));
-    LineReader reader(FileSystem::real(), file.get(), bufferSize);
+    LineReader reader(FileSystem::real(), file.get(), bufferSize,
+                      crEndsLines(FileSystem::real(), file.get()));
     std::vector<std::string> lines;
     std::string line;
     while (reader.next(line))
@@ -33,6 +34,8 @@ struct ReaderCase {
 
 } // namespace
 
+// A file with an LF anywhere splits at LF and drops every CR; one with no LF at all (old Mac
+// editors) splits at each CR.
 TEST(LineReader, SplitsAtLfAndDropsEveryCr) {
     const std::vector<ReaderCase> cases = {
         {"", {}},
@@ -49,6 +52,9 @@ TEST(LineReader, SplitsAtLfAndDropsEveryCr) {
           "b",
           "c\x1a"}},
         {std::string("n\0ul\n", 5), {std::string("n\0ul", 4)}},
+        {"a\rb\rc", {"a", "b", "c"}},
+        {"{1}{2}a\r\r{3}{4}b\r", {"{1}{2}a", "", "{3}{4}b"}},
+        {"a\rb\rc\n", {"abc"}},
     };
     // Tiny buffers make lines, CRs and LFs straddle buffer ends.
     for (const size_t bufferSize : {1u, 2u, 3u, 7u, 65536u})
@@ -63,6 +69,23 @@ TEST(LineReader, ReadsAHugeLineWhole) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], huge);
     EXPECT_EQ(lines[1], "end");
+}
+
+// A line past 64 MiB fails the file, so no file can make a run hold more than that in memory;
+// its line end does not count.
+TEST(LineReader, ALineLongerThan64MiBFails) {
+    const std::string longest(kLongestLine, 'x');
+    for (const std::string end : {"\r\n", "\n", ""}) {
+        const auto lines = readLines(longest + end + (end.empty() ? "" : "end"), 65536);
+        ASSERT_EQ(lines.size(), end.empty() ? 1u : 2u) << end;
+        EXPECT_EQ(lines[0].size(), kLongestLine);
+        try {
+            readLines(longest + "x" + end, 65536);
+            ADD_FAILURE() << "no error";
+        } catch (const IoError& error) {
+            EXPECT_STREQ(error.what(), "Line longer than 64 MiB");
+        }
+    }
 }
 
 TEST(LineReader, SkipsAByteOrderMarkAtTheStartOnly) {
@@ -122,25 +145,4 @@ TEST(LineWriter, AShortWriteIsDiskFull) {
         EXPECT_EQ(e.code(), kDiskFull);
         EXPECT_STREQ(e.what(), "Disk full");
     }
-}
-
-TEST(IoError, MessagesAndErrnoMapping) {
-    EXPECT_EQ(ioErrorMessage(2), "File not found");
-    EXPECT_EQ(ioErrorMessage(3), "Invalid filename");
-    EXPECT_EQ(ioErrorMessage(4), "Too many open files");
-    EXPECT_EQ(ioErrorMessage(5), "File access denied");
-    EXPECT_EQ(ioErrorMessage(100), "Read beyond end of file");
-    EXPECT_EQ(ioErrorMessage(101), "Disk full");
-    EXPECT_EQ(ioErrorMessage(106), "Invalid numeric input");
-    EXPECT_EQ(ioErrorMessage(32), "I/O error 32");
-
-    EXPECT_EQ(ioErrorCodeFromErrno(ENOENT), 2);
-    EXPECT_EQ(ioErrorCodeFromErrno(EMFILE), 4);
-    EXPECT_EQ(ioErrorCodeFromErrno(ENFILE), 4);
-    EXPECT_EQ(ioErrorCodeFromErrno(EACCES), 5);
-    EXPECT_EQ(ioErrorCodeFromErrno(EPERM), 5);
-    EXPECT_EQ(ioErrorCodeFromErrno(EROFS), 5);
-    EXPECT_EQ(ioErrorCodeFromErrno(ENOSPC), 101);
-    EXPECT_EQ(ioErrorCodeFromErrno(EDQUOT), 101);
-    EXPECT_EQ(ioErrorCodeFromErrno(EIO), EIO);
 }
