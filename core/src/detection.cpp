@@ -12,6 +12,8 @@ namespace {
 
 // A frame-rate header is short; a longer first line is never one, so reading stops there.
 constexpr size_t kLongestHeader = 64;
+// Only a MicroDVD first line can be a frame-rate header.
+constexpr char kHeaderOpening = formatInfo(SubtitleFormat::MicroDvd).opening;
 
 struct FirstLine {
     std::string text;      // the first line without CRs, or its start
@@ -46,7 +48,8 @@ FirstLine readFirstLine(FileSystem& fs, int fd) {
                 line.text.clear(); // the format shows in the three characters after the mark
                 continue;
             }
-            if (line.text.size() >= 3 && (line.text[0] != '{' || line.text.size() > kLongestHeader))
+            if (line.text.size() >= 3 &&
+                (line.text[0] != kHeaderOpening || line.text.size() > kLongestHeader))
                 return line;
         }
     }
@@ -58,12 +61,21 @@ std::optional<SubtitleFormat> formatOfFirstLine(std::string_view line) {
     if (line.size() < 3)
         return std::nullopt;
     const char c1 = line[0], c2 = line[1], c3 = line[2];
-    if (c1 == '{' && isAsciiDigit(c2) && (isAsciiDigit(c3) || c3 == '}'))
-        return SubtitleFormat::MicroDvd;
-    if (c1 == '[' && isAsciiDigit(c2) && (isAsciiDigit(c3) || c3 == ']'))
-        return SubtitleFormat::Mpl2;
-    if (isAsciiDigit(c1) && ((isAsciiDigit(c2) && c3 == ':') || (c2 == ':' && isAsciiDigit(c3))))
-        return SubtitleFormat::TmPlayer;
+    for (const FormatInfo& row : kSubtitleFormats) {
+        switch (row.detection) {
+        case FirstLineForm::BracketGroup:
+            if (c1 == row.opening && isAsciiDigit(c2) && (isAsciiDigit(c3) || c3 == row.closing))
+                return row.format;
+            break;
+        case FirstLineForm::ClockTime:
+            if (isAsciiDigit(c1) &&
+                ((isAsciiDigit(c2) && c3 == ':') || (c2 == ':' && isAsciiDigit(c3))))
+                return row.format;
+            break;
+        case FirstLineForm::None:
+            break;
+        }
+    }
     return std::nullopt;
 }
 

@@ -21,11 +21,11 @@ struct LineSettings {
 
 // Turns one non-empty line into the line the run writes: split, optional prefix conversion,
 // corrections of the text. A frame-rate header line keeps its text byte for byte.
-// The result replaces the content of `wyjscie`.
-void processLine(std::string_view linia, const LineSettings& ustawienia, std::string& wyjscie);
+// The result replaces the content of `out`.
+void processLine(std::string_view line, const LineSettings& settings, std::string& out);
 
 // The settings of a job's lines in a run: the run's target, the file's format and the movie's
 // rate, else the default rate (0 when none is chosen).
-LineSettings lineSettingsFor(const RunJob& zadanie, const RunOptions& opcje);
+LineSettings lineSettingsFor(const RunJob& job, const RunOptions& options);
 
 } // namespace trelomat
