@@ -3,8 +3,7 @@
 #include "core/ascii_digits.h"
 #include "core/frame_rate_header.h"
 #include "core/line_io.h"
-
-#include <fcntl.h>
+#include "core/regular_file.h"
 
 namespace trelomat {
 
@@ -85,14 +84,12 @@ std::optional<SubtitleFormat> Czynapisy(const std::string& path, FileSystem& fs)
 
 DetectedFile detectFile(const std::string& path, FileSystem& fs, bool listedAsRegular) {
     // Only regular files are opened: a FIFO or device could block or have side effects.
-    struct stat info {};
-    if (!listedAsRegular && (fs.stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)))
+    const RegularFile file =
+        openRegularFile(fs, path.c_str(), listedAsRegular ? NameCheck::None : NameCheck::StatFirst);
+    if (!file)
         return {};
-    FileHandle file(fs, fs.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
-    if (!file || fs.fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return {};
-    const FirstLine line = readFirstLine(fs, file.get());
-    DetectedFile result{formatOfFirstLine(line.text), std::nullopt, info.st_mode};
+    const FirstLine line = readFirstLine(fs, file.handle.get());
+    DetectedFile result{formatOfFirstLine(line.text), std::nullopt, file.info.st_mode};
     if (result.format == SubtitleFormat::MicroDvd && line.complete)
         if (const auto rate = frameRateHeader(line.text); rate && isPlausibleRate(*rate))
             result.headerFps = rate;

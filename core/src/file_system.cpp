@@ -21,6 +21,14 @@ int FileSystem::open(const char* path, int flags, mode_t mode) {
     return fd;
 }
 
+int FileSystem::openat(int dirFd, const char* path, int flags, mode_t mode) {
+    int fd;
+    do {
+        fd = ::openat(dirFd, path, flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 ssize_t FileSystem::read(int fd, void* buffer, size_t size) {
     ssize_t n;
     do {

@@ -1,10 +1,10 @@
 #include "media/avi_probe.h"
 
 #include "core/ascii_case.h"
+#include "core/regular_file.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fcntl.h>
 
 namespace trelomat {
 
@@ -44,17 +44,15 @@ std::string matchMovieName(std::string_view wanted, const std::vector<std::strin
     return caseless ? *caseless : std::string();
 }
 
-MovieData readAviHeader(const std::string& sciezkaAVI, FileSystem& fs) {
+MovieData readAviHeader(const std::string& aviPath, FileSystem& fs) {
     // Only a regular file is read: a FIFO or device named like the movie must not block.
-    FileHandle file(fs, fs.open(sciezkaAVI.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
-    struct stat info {};
-    if (!file || fs.fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        info.st_size < kHeaderEnd)
+    const RegularFile file = openRegularFile(fs, aviPath.c_str());
+    if (!file || file.info.st_size < kHeaderEnd)
         return {};
+    const int fd = file.handle.get();
     unsigned char rate[4], frames[4], picture[8];
-    if (!readAt(fs, file.get(), kMicrosecondsPerFrame, rate, 4) ||
-        !readAt(fs, file.get(), kTotalFrames, frames, 4) ||
-        !readAt(fs, file.get(), kWidth, picture, 8))
+    if (!readAt(fs, fd, kMicrosecondsPerFrame, rate, 4) ||
+        !readAt(fs, fd, kTotalFrames, frames, 4) || !readAt(fs, fd, kWidth, picture, 8))
         return {};
     const std::int32_t microseconds = littleEndian(rate);
     const std::int32_t totalFrames = littleEndian(frames);

@@ -2,6 +2,7 @@
 
 #include "core/ascii_case.h"
 #include "core/file_system.h"
+#include "core/regular_file.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -12,7 +13,6 @@ extern "C" {
 #include <cmath>
 #include <cstdint>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -182,12 +182,11 @@ MovieData readContainerHeader(const std::string& path, std::string_view extensio
     const AVInputFormat* format = av ? av->findInputFormat(demuxer) : nullptr;
     if (!format)
         return {};
-    FileHandle file(fs, fs.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
-    struct stat info {};
-    if (!file || fs.fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    const RegularFile file = openRegularFile(fs, path.c_str());
+    if (!file)
         return {};
 
-    OpenMovie movie{fs, file.get(), info.st_size};
+    OpenMovie movie{fs, file.handle.get(), file.info.st_size};
     auto* buffer = static_cast<unsigned char*>(av->malloc(kBufferSize));
     if (!buffer)
         return {};

@@ -21,7 +21,7 @@ std::string_view callName(Call call) {
     static constexpr std::array<std::string_view, kCallCount> names = {
         "open",   "read",          "pread",    "write",  "fsync",  "close",  "fstat",
         "stat",   "lstat",         "access",   "fchmod", "fchown", "rename", "unlink",
-        "syncfs", "listDirectory", "realPath", "mkdir",  "flock"};
+        "syncfs", "listDirectory", "realPath", "mkdir",  "flock",  "openat"};
     return names[static_cast<std::size_t>(call)];
 }
 
@@ -76,6 +76,10 @@ bool FailingFileSystem::fails(Call call, const char* path) {
 
 int FailingFileSystem::open(const char* path, int flags, mode_t mode) {
     return fails(Call::open, path) ? -1 : FileSystem::open(path, flags, mode);
+}
+
+int FailingFileSystem::openat(int dirFd, const char* path, int flags, mode_t mode) {
+    return fails(Call::openat, path) ? -1 : FileSystem::openat(dirFd, path, flags, mode);
 }
 
 ssize_t FailingFileSystem::read(int fd, void* buffer, size_t size) {

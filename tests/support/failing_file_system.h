@@ -33,8 +33,9 @@ enum class Call {
     realPath,
     mkdir,
     flock,
+    openat,
 };
-inline constexpr std::size_t kCallCount = static_cast<std::size_t>(Call::flock) + 1;
+inline constexpr std::size_t kCallCount = static_cast<std::size_t>(Call::openat) + 1;
 
 // The call's name, for test messages.
 std::string_view callName(Call call);
@@ -61,6 +62,8 @@ public:
     std::size_t bytesRead() const;
 
     int open(const char* path, int flags, mode_t mode = 0) override;
+    // A fault on a path of openat matches the path as given, relative to the directory.
+    int openat(int dirFd, const char* path, int flags, mode_t mode = 0) override;
     ssize_t read(int fd, void* buffer, size_t size) override;
     ssize_t pread(int fd, void* buffer, size_t size, off_t offset) override;
     ssize_t write(int fd, const void* buffer, size_t size) override;

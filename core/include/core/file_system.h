@@ -21,6 +21,8 @@ public:
     virtual ~FileSystem() = default;
 
     virtual int open(const char* path, int flags, mode_t mode = 0);
+    // Opens `path` relative to the directory open at `dirFd` (AT_FDCWD: the current directory).
+    virtual int openat(int dirFd, const char* path, int flags, mode_t mode = 0);
     virtual ssize_t read(int fd, void* buffer, size_t size);
     virtual ssize_t pread(int fd, void* buffer, size_t size, off_t offset);
     virtual ssize_t write(int fd, const void* buffer, size_t size);
