@@ -53,7 +53,7 @@ struct ConvertOption {
 bool setTarget(ConvertRequest& request, const char* target, std::string& problem) {
     for (const SubtitleFormat format : kConversionTargets) {
         if (target && formatInfo(format).cliName == target) {
-            request.opcje.format = format;
+            request.options.format = format;
             return true;
         }
     }
@@ -67,7 +67,7 @@ bool setRate(ConvertRequest& request, const char* rate, std::string& problem) {
         problem = "--fps needs " + rateChoices();
         return false;
     }
-    request.opcje.fps = fps;
+    request.options.fps = fps;
     return true;
 }
 
@@ -76,32 +76,32 @@ constexpr ConvertOption kConvertOptions[] = {
     {"--fps", "", true, setRate},
     {"--keep-colours", "", false,
      [](ConvertRequest& r, const char*, std::string&) {
-         r.opcje.korekty.kolory = false;
+         r.options.korekty.kolory = false;
          return true;
      }},
     {"--keep-styles", "", false,
      [](ConvertRequest& r, const char*, std::string&) {
-         r.opcje.korekty.kroj = false;
+         r.options.korekty.kroj = false;
          return true;
      }},
     {"--keep-italic-tags", "", false,
      [](ConvertRequest& r, const char*, std::string&) {
-         r.opcje.korekty.zamiana = false;
+         r.options.korekty.zamiana = false;
          return true;
      }},
     {"--drop-slashes", "", false,
      [](ConvertRequest& r, const char*, std::string&) {
-         r.opcje.korekty.slesz = true;
+         r.options.korekty.slesz = true;
          return true;
      }},
     {"--keep-punctuation", "", false,
      [](ConvertRequest& r, const char*, std::string&) {
-         r.opcje.korekty.interpunkcja = false;
+         r.options.korekty.interpunkcja = false;
          return true;
      }},
     {"--backup", "", false,
      [](ConvertRequest& r, const char*, std::string&) {
-         r.opcje.kopia = true;
+         r.options.kopia = true;
          return true;
      }},
     {"--dry-run", "", false,

@@ -10,7 +10,7 @@
 
 // What the command line of convert asks for.
 struct ConvertRequest {
-    trelomat::RunOptions opcje;
+    trelomat::RunOptions options;
     bool recursive = false;
     bool dryRun = false; // print what would change as a unified diff, change nothing
     std::vector<std::string> paths;

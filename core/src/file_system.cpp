@@ -163,7 +163,7 @@ void FileHandle::close() {
         IoError::throwLastErrno();
 }
 
-bool tylkoDoOdczytu(FileSystem& fs, const char* path, mode_t mode) {
+bool isReadOnly(FileSystem& fs, const char* path, mode_t mode) {
     return (mode & 0222) == 0 || fs.access(path, W_OK) != 0;
 }
 

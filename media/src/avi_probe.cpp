@@ -27,15 +27,15 @@ bool readAt(FileSystem& fs, int fd, off_t offset, unsigned char* out, size_t siz
 
 } // namespace
 
-std::string aviName(std::string_view sciezkaNapisow) {
-    std::string name(sciezkaNapisow.substr(0, sciezkaNapisow.size() -
-                                                  std::min<size_t>(3, sciezkaNapisow.size())));
+std::string aviName(std::string_view subtitlePath) {
+    std::string name(
+        subtitlePath.substr(0, subtitlePath.size() - std::min<size_t>(3, subtitlePath.size())));
     return name + "avi";
 }
 
-std::string matchMovieName(std::string_view wanted, const std::vector<std::string>& nazwy) {
+std::string matchMovieName(std::string_view wanted, const std::vector<std::string>& names) {
     const std::string* caseless = nullptr;
-    for (const auto& name : nazwy) {
+    for (const auto& name : names) {
         if (name == wanted)
             return name;
         if (!caseless && equalIgnoringCase(name, wanted))
@@ -65,9 +65,9 @@ MovieData readAviHeader(const std::string& aviPath, FileSystem& fs) {
     if (seconds > static_cast<long double>(INT32_MAX) ||
         seconds < static_cast<long double>(INT32_MIN))
         return {};
-    result.czasTrwania = static_cast<std::int32_t>(seconds);
-    result.szerokosc = littleEndian(picture);
-    result.wysokosc = littleEndian(picture + 4);
+    result.seconds = static_cast<std::int32_t>(seconds);
+    result.width = littleEndian(picture);
+    result.height = littleEndian(picture + 4);
     return result;
 }
 

@@ -162,12 +162,12 @@ MovieData fromHeaders(const AVFormatContext& input) {
             return {};
         MovieData result;
         result.fps = static_cast<Fps>(rate.num) / static_cast<Fps>(rate.den);
-        result.czasTrwania = static_cast<std::int32_t>(seconds);
+        result.seconds = static_cast<std::int32_t>(seconds);
         // libavformat passes on the header's picture size unchecked: a damaged header can give
         // a negative one. The rate and running time still hold; the size is then unknown.
         if (stream.codecpar->width > 0 && stream.codecpar->height > 0) {
-            result.szerokosc = stream.codecpar->width;
-            result.wysokosc = stream.codecpar->height;
+            result.width = stream.codecpar->width;
+            result.height = stream.codecpar->height;
         }
         return result;
     }

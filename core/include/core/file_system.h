@@ -73,6 +73,6 @@ private:
 
 // A file is read-only, like the Windows attribute, when nobody has a write bit on it or when
 // this user may not write it. Checking the bits too keeps chmod a-w meaningful for root.
-bool tylkoDoOdczytu(FileSystem& fs, const char* path, mode_t mode);
+bool isReadOnly(FileSystem& fs, const char* path, mode_t mode);
 
 } // namespace trelomat
