@@ -160,9 +160,9 @@ int runConvert(std::span<char* const> args) {
     const auto jobs = collectJobs(*request, tally);
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
     if (request->dryRun)
-        dryRun(jobs, request->opcje, tally);
+        dryRun(jobs, request->options, tally);
     else
-        convert(jobs, request->opcje, terminal, tally);
+        convert(jobs, request->options, terminal, tally);
     if (terminal)
         printSummary(tally, request->dryRun);
     return tally.failed > 0 ? 1 : 0;

@@ -1,7 +1,6 @@
 #include "convert_options.h"
 
 #include <algorithm>
-#include <cstring>
 
 using namespace trelomat;
 
@@ -29,6 +28,16 @@ std::string rateChoices() {
     return text;
 }
 
+std::string targetChoices(std::string_view separator, std::string_view lastSeparator) {
+    std::string text;
+    for (size_t i = 0; i < kConversionTargets.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == kConversionTargets.size() ? lastSeparator : separator;
+        text += formatInfo(kConversionTargets[i]).cliName;
+    }
+    return text;
+}
+
 namespace {
 
 // One option of convert. An option that takes a value has it as the next argument or after "="
@@ -42,15 +51,14 @@ struct ConvertOption {
 };
 
 bool setTarget(ConvertRequest& request, const char* target, std::string& problem) {
-    if (target && std::strcmp(target, "mdvd") == 0) {
-        request.opcje.format = SubtitleFormat::MicroDvd;
-    } else if (target && std::strcmp(target, "mpl2") == 0) {
-        request.opcje.format = SubtitleFormat::Mpl2;
-    } else {
-        problem = "--to needs mdvd or mpl2";
-        return false;
+    for (const SubtitleFormat format : kConversionTargets) {
+        if (target && formatInfo(format).cliName == target) {
+            request.options.format = format;
+            return true;
+        }
     }
-    return true;
+    problem = "--to needs " + targetChoices(", ", " or ");
+    return false;
 }
 
 bool setRate(ConvertRequest& request, const char* rate, std::string& problem) {
@@ -59,7 +67,7 @@ bool setRate(ConvertRequest& request, const char* rate, std::string& problem) {
         problem = "--fps needs " + rateChoices();
         return false;
     }
-    request.opcje.fps = fps;
+    request.options.fps = fps;
     return true;
 }
 
@@ -68,32 +76,32 @@ constexpr ConvertOption kConvertOptions[] = {
     {"--fps", "", true, setRate},
     {"--keep-colours", "", false,
      [](ConvertRequest& r, const char*, std::string&) {
-         r.opcje.korekty.kolory = false;
+         r.options.korekty.kolory = false;
          return true;
      }},
     {"--keep-styles", "", false,
      [](ConvertRequest& r, const char*, std::string&) {
-         r.opcje.korekty.kroj = false;
+         r.options.korekty.kroj = false;
          return true;
      }},
     {"--keep-italic-tags", "", false,
      [](ConvertRequest& r, const char*, std::string&) {
-         r.opcje.korekty.zamiana = false;
+         r.options.korekty.zamiana = false;
          return true;
      }},
     {"--drop-slashes", "", false,
      [](ConvertRequest& r, const char*, std::string&) {
-         r.opcje.korekty.slesz = true;
+         r.options.korekty.slesz = true;
          return true;
      }},
     {"--keep-punctuation", "", false,
      [](ConvertRequest& r, const char*, std::string&) {
-         r.opcje.korekty.interpunkcja = false;
+         r.options.korekty.interpunkcja = false;
          return true;
      }},
     {"--backup", "", false,
      [](ConvertRequest& r, const char*, std::string&) {
-         r.opcje.kopia = true;
+         r.options.kopia = true;
          return true;
      }},
     {"--dry-run", "", false,

@@ -10,7 +10,7 @@
 
 // What the command line of convert asks for.
 struct ConvertRequest {
-    trelomat::RunOptions opcje;
+    trelomat::RunOptions options;
     bool recursive = false;
     bool dryRun = false; // print what would change as a unified diff, change nothing
     std::vector<std::string> paths;
@@ -22,6 +22,10 @@ std::optional<trelomat::Fps> rateFromText(std::string_view rate);
 
 // The rates --fps takes, as the usage text lists them: "12, 14.998, ..., 29.97 or 30".
 std::string rateChoices();
+
+// The names --to takes, joined by `separator` and the last two by `lastSeparator`:
+// targetChoices("|", "|") gives "mdvd|mpl2".
+std::string targetChoices(std::string_view separator, std::string_view lastSeparator);
 
 // Parses the arguments after "convert"; on a usage error returns nothing and sets `problem`.
 std::optional<ConvertRequest> parseConvert(std::span<char* const> args, std::string& problem);

@@ -2,32 +2,22 @@
 #include "core/detection.h"
 #include "core/error_text.h"
 #include "core/errors.h"
+#include "core/regular_file.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace trelomat;
 
 namespace {
 
 // 0 when the file is there and can be read, else the errno of the failure. Only a regular file
-// is opened to see whether it can be read: opening a FIFO or a device could block.
+// is opened to see whether it can be read: opening a FIFO or a device could block. Any other
+// file that is no directory is no problem: it is simply no subtitle file.
 int readProblem(const char* file) {
-    struct stat info {};
-    if (::stat(file, &info) != 0)
-        return errno;
-    if (S_ISDIR(info.st_mode))
-        return EISDIR;
-    if (!S_ISREG(info.st_mode))
+    if (openRegularFile(FileSystem::real(), file, NameCheck::StatFirst))
         return 0;
-    const int fd = ::open(file, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return errno;
-    ::close(fd);
-    return 0;
+    return errno == EINVAL ? 0 : errno;
 }
 
 } // namespace

@@ -30,8 +30,8 @@ int runProbe(std::span<char* const> args) {
             continue;
         }
         const plik& entry = entries.front();
-        std::printf("%.6Lf\t%d\t%d\t%d\t%s\n", entry.fpsFilmu, entry.film.szerokosc,
-                    entry.film.wysokosc, entry.film.czasTrwania, file);
+        std::printf("%.6Lf\t%d\t%d\t%d\t%s\n", entry.fpsFilmu, entry.film.width, entry.film.height,
+                    entry.film.seconds, file);
     }
     return status;
 }

@@ -2,6 +2,8 @@
 
 #include "convert_options.h"
 
+#include <algorithm>
+
 namespace {
 
 using trelomat::DomyslneFps;
@@ -26,6 +28,13 @@ std::string fpsHelp() {
            std::string(initialRateText()) + ")\n";
 }
 
+// The --to entry: "  --to mdvd|mpl2", its help from the 23rd column on.
+std::string targetHelp() {
+    std::string entry = "  --to " + targetChoices("|", "|");
+    entry.resize(std::max<size_t>(entry.size() + 1, 22), ' ');
+    return entry + "convert the timing to this format (default: no conversion)\n";
+}
+
 } // namespace
 
 std::string usageText() {
@@ -38,9 +47,8 @@ std::string usageText() {
            "  -r, --recursive     its subdirectories too\n"
            "  -z                  end each record with a NUL byte, the name as it is; without\n"
            "                      -z, \\, newline and TAB in a name are written \\\\, \\n and \\t\n"
-           "options of convert (a value may also follow \"=\": --fps=25):\n"
-           "  --to mdvd|mpl2      convert the timing to this format (default: no conversion)\n" +
-           fpsHelp() +
+           "options of convert (a value may also follow \"=\": --fps=25):\n" +
+           targetHelp() + fpsHelp() +
            "  --keep-colours      keep colour tags\n"
            "  --keep-styles       keep style tags\n"
            "  --keep-italic-tags  do not turn {y:i} into \"/\"\n"

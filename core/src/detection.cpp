@@ -4,8 +4,7 @@
 #include "core/errors.h"
 #include "core/frame_rate_header.h"
 #include "core/line_io.h"
-
-#include <fcntl.h>
+#include "core/regular_file.h"
 
 namespace trelomat {
 
@@ -13,6 +12,8 @@ namespace {
 
 // A frame-rate header is short; a longer first line is never one, so reading stops there.
 constexpr size_t kLongestHeader = 64;
+// Only a MicroDVD first line can be a frame-rate header.
+constexpr char kHeaderOpening = formatInfo(SubtitleFormat::MicroDvd).opening;
 
 struct FirstLine {
     std::string text;      // the first line without CRs, or its start
@@ -59,7 +60,8 @@ FirstLine readFirstLine(FileSystem& fs, int fd) {
                 line.text.clear(); // the format shows in the three characters after the mark
                 continue;
             }
-            if (line.text.size() >= 3 && (line.text[0] != '{' || line.text.size() > kLongestHeader))
+            if (line.text.size() >= 3 &&
+                (line.text[0] != kHeaderOpening || line.text.size() > kLongestHeader))
                 return line;
         }
     }
@@ -71,12 +73,21 @@ std::optional<SubtitleFormat> formatOfFirstLine(std::string_view line) {
     if (line.size() < 3)
         return std::nullopt;
     const char c1 = line[0], c2 = line[1], c3 = line[2];
-    if (c1 == '{' && isAsciiDigit(c2) && (isAsciiDigit(c3) || c3 == '}'))
-        return SubtitleFormat::MicroDvd;
-    if (c1 == '[' && isAsciiDigit(c2) && (isAsciiDigit(c3) || c3 == ']'))
-        return SubtitleFormat::Mpl2;
-    if (isAsciiDigit(c1) && ((isAsciiDigit(c2) && c3 == ':') || (c2 == ':' && isAsciiDigit(c3))))
-        return SubtitleFormat::TmPlayer;
+    for (const FormatInfo& row : kSubtitleFormats) {
+        switch (row.detection) {
+        case FirstLineForm::BracketGroup:
+            if (c1 == row.opening && isAsciiDigit(c2) && (isAsciiDigit(c3) || c3 == row.closing))
+                return row.format;
+            break;
+        case FirstLineForm::ClockTime:
+            if (isAsciiDigit(c1) &&
+                ((isAsciiDigit(c2) && c3 == ':') || (c2 == ':' && isAsciiDigit(c3))))
+                return row.format;
+            break;
+        case FirstLineForm::None:
+            break;
+        }
+    }
     return std::nullopt;
 }
 
@@ -86,15 +97,13 @@ std::optional<SubtitleFormat> Czynapisy(const std::string& path, FileSystem& fs)
 
 DetectedFile detectFile(const std::string& path, FileSystem& fs, bool listedAsRegular) {
     // Only regular files are opened: a FIFO or device could block or have side effects.
-    struct stat info {};
-    if (!listedAsRegular && (fs.stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)))
-        return {};
-    FileHandle file(fs, fs.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
-    if (!file || fs.fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    const RegularFile file =
+        openRegularFile(fs, path.c_str(), listedAsRegular ? NameCheck::None : NameCheck::StatFirst);
+    if (!file)
         return {};
     try {
-        DetectedFile result = detectOpenFile(fs, file.get());
-        result.tryb = info.st_mode;
+        DetectedFile result = detectOpenFile(fs, file.handle.get());
+        result.mode = file.info.st_mode;
         return result;
     } catch (const IoError&) {
         return {}; // a file that cannot be read is no subtitle file to list

@@ -22,6 +22,14 @@ int FileSystem::open(const char* path, int flags, mode_t mode) {
     return fd;
 }
 
+int FileSystem::openat(int dirFd, const char* path, int flags, mode_t mode) {
+    int fd;
+    do {
+        fd = ::openat(dirFd, path, flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 ssize_t FileSystem::read(int fd, void* buffer, size_t size) {
     ssize_t n;
     do {
@@ -90,13 +98,6 @@ int FileSystem::syncfs(int fd) {
     return ::syncfs(fd);
 }
 
-int FileSystem::openat(int dirFd, const char* path, int flags, mode_t mode) {
-    int fd;
-    do {
-        fd = ::openat(dirFd, path, flags | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
 int FileSystem::fstatat(int dirFd, const char* path, struct stat* info, int flags) {
     return ::fstatat(dirFd, path, info, flags);
 }
@@ -185,7 +186,7 @@ void FileHandle::close() {
         IoError::throwLastErrno();
 }
 
-bool tylkoDoOdczytu(FileSystem& fs, const char* path, mode_t mode) {
+bool isReadOnly(FileSystem& fs, const char* path, mode_t mode) {
     return (mode & 0222) == 0 || fs.access(path, W_OK) != 0;
 }
 

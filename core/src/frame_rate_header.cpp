@@ -29,10 +29,10 @@ bool isRate(std::string_view text) {
 
 } // namespace
 
-std::optional<Fps> frameRateHeader(std::string_view prefiks, std::string_view tekst) {
-    if ((prefiks != "{1}{1}" && prefiks != "{0}{0}") || !isRate(tekst))
+std::optional<Fps> frameRateHeader(std::string_view prefix, std::string_view text) {
+    if ((prefix != "{1}{1}" && prefix != "{0}{0}") || !isRate(text))
         return std::nullopt;
-    std::string number(tekst);
+    std::string number(text);
     for (char& c : number)
         if (c == ',')
             c = '.';
@@ -41,9 +41,9 @@ std::optional<Fps> frameRateHeader(std::string_view prefiks, std::string_view te
     return rate;
 }
 
-std::optional<Fps> frameRateHeader(std::string_view linia) {
-    const auto [prefiks, tekst] = PodzielLinie(linia);
-    return frameRateHeader(prefiks, tekst);
+std::optional<Fps> frameRateHeader(std::string_view line) {
+    const auto [prefix, text] = PodzielLinie(line);
+    return frameRateHeader(prefix, text);
 }
 
 } // namespace trelomat

@@ -7,19 +7,19 @@
 
 namespace trelomat {
 
-void processLine(std::string_view linia, const LineSettings& ustawienia, std::string& wyjscie) {
-    wyjscie.clear();
-    const auto [prefiks, tekst] = PodzielLinie(linia);
-    if (ustawienia.cel)
-        konwertujCzasDo(prefiks, ustawienia.zrodlo, *ustawienia.cel, ustawienia.fps, wyjscie);
+void processLine(std::string_view line, const LineSettings& settings, std::string& out) {
+    out.clear();
+    const auto [prefix, text] = PodzielLinie(line);
+    if (settings.cel)
+        appendConvertedTime(prefix, settings.zrodlo, *settings.cel, settings.fps, out);
     else
-        wyjscie.append(prefiks);
+        out.append(prefix);
     // The punctuation fix would turn "23.976" into "23. 976" and break the header for players.
-    if (frameRateHeader(prefiks, tekst)) {
-        wyjscie.append(tekst);
+    if (frameRateHeader(prefix, text)) {
+        out.append(text);
         return;
     }
-    PoprawTekstLinii(tekst, ustawienia.opcje, wyjscie);
+    PoprawTekstLinii(text, settings.opcje, out);
 }
 
 LineSettings lineSettingsFor(const RunJob& job, const RunOptions& options,

@@ -1,14 +1,27 @@
 #include "core/split.h"
 
+#include "core/subtitle_format.h"
+
+#include <array>
+
 namespace trelomat {
 
 namespace {
 
+// For each byte that opens a time group in some format, the bracket that closes it; '\0' for
+// every other byte. The split looks at a line's first byte, not at its file's format.
+constexpr std::array<char, 256> kClosingBracket = [] {
+    std::array<char, 256> closing{};
+    for (const FormatInfo& row : kSubtitleFormats)
+        if (row.opening != '\0')
+            closing[static_cast<unsigned char>(row.opening)] = row.closing;
+    return closing;
+}();
+
 // Length of the timing prefix of a non-empty line.
 size_t prefixLength(std::string_view line) {
     const char first = line.front();
-    if (first == '[' || first == '{') {
-        const char closing = static_cast<char>(first + 2);
+    if (const char closing = kClosingBracket[static_cast<unsigned char>(first)]) {
         const size_t secondGroup = line.find(first, 1);
         if (secondGroup == std::string_view::npos)
             return line.size();
@@ -24,11 +37,11 @@ size_t prefixLength(std::string_view line) {
 
 } // namespace
 
-SplitLine PodzielLinie(std::string_view linia) {
-    if (linia.empty())
+SplitLine PodzielLinie(std::string_view line) {
+    if (line.empty())
         return {};
-    const size_t length = prefixLength(linia);
-    return {linia.substr(0, length), linia.substr(length)};
+    const size_t length = prefixLength(line);
+    return {line.substr(0, length), line.substr(length)};
 }
 
 } // namespace trelomat

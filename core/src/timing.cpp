@@ -62,36 +62,38 @@ char* digitsBefore(char* end, std::int64_t value) {
 
 } // namespace
 
-void konwertujCzasDo(std::string_view prefiks, SubtitleFormat zrodlo, SubtitleFormat cel, Fps fps,
-                     std::string& out) {
-    const bool toFrames = zrodlo == SubtitleFormat::Mpl2 && cel == SubtitleFormat::MicroDvd;
-    const bool toTenths = zrodlo == SubtitleFormat::MicroDvd && cel == SubtitleFormat::Mpl2;
-    const char opening = toFrames ? '[' : '{';
-    const char closing = static_cast<char>(opening + 2);
-    if ((!toFrames && !toTenths) || prefiks.empty() || prefiks[0] != opening) {
-        out.append(prefiks);
+void appendConvertedTime(std::string_view prefix, SubtitleFormat source, SubtitleFormat target,
+                         Fps fps, std::string& out) {
+    const FormatInfo& from = formatInfo(source);
+    const FormatInfo& to = formatInfo(target);
+    const bool toFrames = from.unit == TimeUnit::Tenths && to.unit == TimeUnit::Frames;
+    const bool toTenths = from.unit == TimeUnit::Frames && to.unit == TimeUnit::Tenths;
+    const char opening = from.opening;
+    const char closing = from.closing;
+    if ((!toFrames && !toTenths) || prefix.empty() || prefix[0] != opening) {
+        out.append(prefix);
         return;
     }
     size_t pos = 1;
-    const std::int64_t start = readGroup(prefiks, pos, closing);
+    const std::int64_t start = readGroup(prefix, pos, closing);
     std::int64_t stop = -1;
     bool stopEmpty = false;
-    if (start >= 0 && pos + 1 < prefiks.size() && prefiks[pos + 1] == opening) {
+    if (start >= 0 && pos + 1 < prefix.size() && prefix[pos + 1] == opening) {
         pos += 2;
         const size_t stopStart = pos;
-        stop = readGroup(prefiks, pos, closing);
+        stop = readGroup(prefix, pos, closing);
         stopEmpty = pos == stopStart;
     }
     const auto convert = toFrames ? tenthsToFrames : framesToTenths;
     const std::int64_t newStart = stop >= 0 ? convert(start, fps) : -1;
     const std::int64_t newStop = newStart >= 0 ? convert(stop, fps) : -1;
     if (newStop < 0) {
-        out.append(prefiks);
+        out.append(prefix);
         return;
     }
     // The brackets swap: MPL2's [ ] become MicroDVD's { } and the other way round.
-    const char newOpening = toFrames ? '{' : '[';
-    const char newClosing = static_cast<char>(newOpening + 2);
+    const char newOpening = to.opening;
+    const char newClosing = to.closing;
     char text[2 * 12];
     char* const end = text + sizeof text;
     char* first = end;
@@ -106,10 +108,10 @@ void konwertujCzasDo(std::string_view prefiks, SubtitleFormat zrodlo, SubtitleFo
     out.append(first, end);
 }
 
-std::string KonwertujCzas(std::string_view prefiks, SubtitleFormat zrodlo, SubtitleFormat cel,
+std::string KonwertujCzas(std::string_view prefix, SubtitleFormat source, SubtitleFormat target,
                           Fps fps) {
     std::string out;
-    konwertujCzasDo(prefiks, zrodlo, cel, fps, out);
+    appendConvertedTime(prefix, source, target, fps, out);
     return out;
 }
 

@@ -16,7 +16,7 @@ bool addEntry(std::vector<plik>& pliki, const std::string& sciezka, unsigned atr
     DetectedFile detected = detectFile(sciezka, fs, listed && regular);
     if (!detected.format)
         return false;
-    if (listed && tylkoDoOdczytu(fs, sciezka.c_str(), detected.tryb))
+    if (listed && isReadOnly(fs, sciezka.c_str(), detected.mode))
         atrybuty |= kReadOnly;
     const size_t nameStart = sciezka.rfind('/') + 1; // 0 when there is no directory part
     plik entry;

@@ -76,7 +76,7 @@ unsigned kindAttributes(const std::string& name, unsigned char type) {
 bool readOnly(FileSystem& fs, const std::string& path, unsigned char type) {
     struct stat info {};
     return (type == DT_REG || type == DT_DIR) && fs.stat(path.c_str(), &info) == 0 &&
-           tylkoDoOdczytu(fs, path.c_str(), info.st_mode);
+           isReadOnly(fs, path.c_str(), info.st_mode);
 }
 
 // Whether the system can name `path` at all: a path of PATH_MAX bytes or more cannot be

@@ -44,24 +44,24 @@ std::string fpsText(Fps fps, std::string_view separator) {
     return text;
 }
 
-std::string durationText(std::int32_t sekundy) {
+std::string durationText(std::int32_t seconds) {
     std::string text;
-    appendTwoDigits(text, sekundy / 3600);
+    appendTwoDigits(text, seconds / 3600);
     text.push_back(':');
-    appendTwoDigits(text, sekundy % 3600 / 60);
+    appendTwoDigits(text, seconds % 3600 / 60);
     text.push_back(':');
-    appendTwoDigits(text, sekundy % 60);
+    appendTwoDigits(text, seconds % 60);
     return text;
 }
 
 std::string entryHint(const plik& wpis, std::string_view separator) {
     std::string hint = wpis.katalog;
-    if (wpis.film.wysokosc == 0)
+    if (wpis.film.height == 0)
         return hint;
-    hint += "\r\nRozdzielczosc: " + std::to_string(wpis.film.szerokosc) + "x" +
-            std::to_string(wpis.film.wysokosc);
+    hint += "\r\nRozdzielczosc: " + std::to_string(wpis.film.width) + "x" +
+            std::to_string(wpis.film.height);
     hint += "\r\nfps: " + fpsText(wpis.fpsFilmu, separator);
-    hint += "\r\nCzas trwania : " + durationText(wpis.film.czasTrwania);
+    hint += "\r\nCzas trwania : " + durationText(wpis.film.seconds);
     return hint;
 }
 

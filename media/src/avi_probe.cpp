@@ -1,10 +1,10 @@
 #include "media/avi_probe.h"
 
 #include "core/ascii_case.h"
+#include "core/regular_file.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fcntl.h>
 
 namespace trelomat {
 
@@ -27,15 +27,15 @@ bool readAt(FileSystem& fs, int fd, off_t offset, unsigned char* out, size_t siz
 
 } // namespace
 
-std::string aviName(std::string_view sciezkaNapisow) {
-    std::string name(sciezkaNapisow.substr(0, sciezkaNapisow.size() -
-                                                  std::min<size_t>(3, sciezkaNapisow.size())));
+std::string aviName(std::string_view subtitlePath) {
+    std::string name(
+        subtitlePath.substr(0, subtitlePath.size() - std::min<size_t>(3, subtitlePath.size())));
     return name + "avi";
 }
 
-std::string matchMovieName(std::string_view wanted, const std::vector<std::string>& nazwy) {
+std::string matchMovieName(std::string_view wanted, const std::vector<std::string>& names) {
     const std::string* caseless = nullptr;
-    for (const auto& name : nazwy) {
+    for (const auto& name : names) {
         if (name == wanted)
             return name;
         if (!caseless && equalIgnoringCase(name, wanted))
@@ -44,17 +44,15 @@ std::string matchMovieName(std::string_view wanted, const std::vector<std::strin
     return caseless ? *caseless : std::string();
 }
 
-MovieData readAviHeader(const std::string& sciezkaAVI, FileSystem& fs) {
+MovieData readAviHeader(const std::string& aviPath, FileSystem& fs) {
     // Only a regular file is read: a FIFO or device named like the movie must not block.
-    FileHandle file(fs, fs.open(sciezkaAVI.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
-    struct stat info {};
-    if (!file || fs.fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        info.st_size < kHeaderEnd)
+    const RegularFile file = openRegularFile(fs, aviPath.c_str());
+    if (!file || file.info.st_size < kHeaderEnd)
         return {};
+    const int fd = file.handle.get();
     unsigned char rate[4], frames[4], picture[8];
-    if (!readAt(fs, file.get(), kMicrosecondsPerFrame, rate, 4) ||
-        !readAt(fs, file.get(), kTotalFrames, frames, 4) ||
-        !readAt(fs, file.get(), kWidth, picture, 8))
+    if (!readAt(fs, fd, kMicrosecondsPerFrame, rate, 4) ||
+        !readAt(fs, fd, kTotalFrames, frames, 4) || !readAt(fs, fd, kWidth, picture, 8))
         return {};
     const std::int32_t microseconds = littleEndian(rate);
     const std::int32_t totalFrames = littleEndian(frames);
@@ -69,12 +67,12 @@ MovieData readAviHeader(const std::string& sciezkaAVI, FileSystem& fs) {
     // A damaged header's negative numbers mean nothing: a negative frame count leaves the
     // running time unknown, a negative width or height the picture size, and the rate still holds.
     if (totalFrames > 0)
-        result.czasTrwania = static_cast<std::int32_t>(seconds);
+        result.seconds = static_cast<std::int32_t>(seconds);
     const std::int32_t width = littleEndian(picture);
     const std::int32_t height = littleEndian(picture + 4);
     if (width >= 0 && height >= 0) {
-        result.szerokosc = width;
-        result.wysokosc = height;
+        result.width = width;
+        result.height = height;
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "core/ascii_case.h"
 #include "core/file_system.h"
+#include "core/regular_file.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -14,7 +15,6 @@ extern "C" {
 #include <cmath>
 #include <cstdint>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -182,12 +182,12 @@ MovieData fromHeaders(const AVFormatContext& input) {
             return {};
         MovieData result;
         result.fps = static_cast<Fps>(rate.num) / static_cast<Fps>(rate.den);
-        result.czasTrwania = static_cast<std::int32_t>(seconds);
+        result.seconds = static_cast<std::int32_t>(seconds);
         // libavformat passes on the header's picture size unchecked: a damaged header can give
         // a negative one. The rate and running time still hold; the size is then unknown.
         if (stream.codecpar->width > 0 && stream.codecpar->height > 0) {
-            result.szerokosc = stream.codecpar->width;
-            result.wysokosc = stream.codecpar->height;
+            result.width = stream.codecpar->width;
+            result.height = stream.codecpar->height;
         }
         return result;
     }
@@ -203,12 +203,12 @@ MovieData readContainerHeader(const std::string& path, std::string_view extensio
     const AVInputFormat* format = av ? av->findInputFormat(demuxer) : nullptr;
     if (!format)
         return {};
-    FileHandle file(fs, fs.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
-    struct stat info {};
-    if (!file || fs.fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    const RegularFile file = openRegularFile(fs, path.c_str());
+    if (!file)
         return {};
 
-    OpenMovie movie{fs, file.get(), info.st_size, std::max<std::int64_t>(bounds.bytes, 0),
+    OpenMovie movie{fs, file.handle.get(), file.info.st_size,
+                    std::max<std::int64_t>(bounds.bytes, 0),
                     std::chrono::steady_clock::now() + bounds.time};
     auto* buffer = static_cast<unsigned char*>(av->malloc(kBufferSize));
     if (!buffer)

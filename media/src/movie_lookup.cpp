@@ -34,11 +34,11 @@ bool isMovieName(std::string_view name) {
                [extension](std::string_view movie) { return equalIgnoringCase(extension, movie); });
 }
 
-MovieData findMovieData(const std::string& sciezkaNapisow, const MovieNameFinder& find,
+MovieData findMovieData(const std::string& subtitlePath, const MovieNameFinder& find,
                         FileSystem& fs) {
-    const size_t nameStart = sciezkaNapisow.rfind('/') + 1; // 0 when there is no directory part
-    const std::string directory = sciezkaNapisow.substr(0, nameStart);
-    const std::string avi = aviName(sciezkaNapisow.substr(nameStart));
+    const size_t nameStart = subtitlePath.rfind('/') + 1; // 0 when there is no directory part
+    const std::string directory = subtitlePath.substr(0, nameStart);
+    const std::string avi = aviName(subtitlePath.substr(nameStart));
     if (const std::string found = find(avi); !found.empty())
         if (const MovieData data = plausible(readAviHeader(directory + found, fs)); data.fps != 0)
             return data;
@@ -54,9 +54,9 @@ MovieData findMovieData(const std::string& sciezkaNapisow, const MovieNameFinder
     return {};
 }
 
-MovieData PobierzDaneAVI(const std::string& sciezkaNapisow, FileSystem& fs) {
-    const size_t nameStart = sciezkaNapisow.rfind('/') + 1;
-    const std::string directory = sciezkaNapisow.substr(0, nameStart);
+MovieData PobierzDaneAVI(const std::string& subtitlePath, FileSystem& fs) {
+    const size_t nameStart = subtitlePath.rfind('/') + 1;
+    const std::string directory = subtitlePath.substr(0, nameStart);
     std::optional<std::vector<std::string>> names; // listed on the first name that is missing
     const auto find = [&](std::string_view wanted) -> std::string {
         struct stat info {};
@@ -72,7 +72,7 @@ MovieData PobierzDaneAVI(const std::string& sciezkaNapisow, FileSystem& fs) {
         }
         return matchMovieName(wanted, *names);
     };
-    return findMovieData(sciezkaNapisow, find, fs);
+    return findMovieData(subtitlePath, find, fs);
 }
 
 } // namespace trelomat

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/home_directory.h"
 #include "core/line_io.h"
+#include "core/regular_file.h"
 #include "ini_document.h"
 #include "settings/errors.h"
 #include "value_codec.h"
@@ -28,24 +29,16 @@ constexpr off_t kLargestFile = 1024 * 1024;
 
 // Reads the whole file; returns 0, or the errno of the failed call. Only a regular file (or a
 // link to one) of at most kLargestFile bytes is read: a FIFO or a device could block the start
-// or never end, so it fails with EINVAL, and a larger file with EFBIG.
+// or never end, so it fails with EINVAL (a directory with EISDIR), and a larger file with EFBIG.
 int readAll(FileSystem& fs, const std::filesystem::path& path, std::string& out) {
-    struct stat info {};
-    if (fs.stat(path.c_str(), &info) != 0)
+    const RegularFile file = openRegularFile(fs, path.c_str(), NameCheck::StatFirst);
+    if (!file)
         return errno;
-    if (!S_ISREG(info.st_mode))
-        return EINVAL;
-    // Non-blocking, should the name have been replaced by a FIFO since.
-    FileHandle file(fs, fs.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
-    if (!file || fs.fstat(file.get(), &info) != 0)
-        return errno;
-    if (!S_ISREG(info.st_mode))
-        return EINVAL;
-    if (info.st_size > kLargestFile)
+    if (file.info.st_size > kLargestFile)
         return EFBIG;
     char buffer[4096];
     for (;;) {
-        const ssize_t n = fs.read(file.get(), buffer, sizeof buffer);
+        const ssize_t n = fs.read(file.handle.get(), buffer, sizeof buffer);
         if (n < 0)
             return errno;
         if (n == 0)
@@ -106,13 +99,14 @@ bool replaceAtomically(FileSystem& fs, const std::filesystem::path& target,
     return true;
 }
 
-// A settings file that is a symbolic link (kept in a dotfiles repository) stays a link.
-std::filesystem::path resolvedTarget(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(file, error))
+// A settings file that is a symbolic link (kept in a dotfiles repository) stays a link: the
+// file it names is written. A link that names nothing yet is replaced by the file.
+std::filesystem::path resolvedTarget(FileSystem& fs, const std::filesystem::path& file) {
+    struct stat info {};
+    if (fs.lstat(file.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
         return file;
-    const auto target = std::filesystem::weakly_canonical(file, error);
-    return error ? file : target;
+    const std::string target = fs.realPath(file.c_str());
+    return target.empty() ? file : std::filesystem::path(target);
 }
 
 } // namespace
@@ -186,7 +180,7 @@ bool SettingsStore::write(std::string_view group, const std::vector<NamedValue>&
     const auto failed = [&] {
         return SettingsError::notWritten(values.empty() ? std::string_view() : values.front().name);
     };
-    const auto target = resolvedTarget(file_);
+    const auto target = resolvedTarget(fs_, file_);
     if (!madeDirectories(fs_, target.parent_path()))
         throw failed();
 

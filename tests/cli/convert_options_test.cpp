@@ -48,11 +48,11 @@ TEST(ConvertOptions, ArgumentsGiveARequest) {
     std::string problem;
     const auto plain = parse({"a.txt"}, problem);
     ASSERT_TRUE(plain);
-    EXPECT_EQ(plain->opcje.format, std::nullopt);
-    EXPECT_EQ(plain->opcje.fps, 23.976L);
-    EXPECT_TRUE(plain->opcje.korekty.kolory && plain->opcje.korekty.kroj &&
-                plain->opcje.korekty.zamiana && plain->opcje.korekty.interpunkcja);
-    EXPECT_FALSE(plain->opcje.korekty.slesz || plain->opcje.kopia || plain->recursive ||
+    EXPECT_EQ(plain->options.format, std::nullopt);
+    EXPECT_EQ(plain->options.fps, 23.976L);
+    EXPECT_TRUE(plain->options.korekty.kolory && plain->options.korekty.kroj &&
+                plain->options.korekty.zamiana && plain->options.korekty.interpunkcja);
+    EXPECT_FALSE(plain->options.korekty.slesz || plain->options.kopia || plain->recursive ||
                  plain->dryRun);
     EXPECT_EQ(plain->paths, std::vector<std::string>{"a.txt"});
 
@@ -61,16 +61,16 @@ TEST(ConvertOptions, ArgumentsGiveARequest) {
                             "--backup", "-r", "--dry-run", "dir", "-", "--", "--to", "-x"},
                            problem);
     ASSERT_TRUE(all);
-    EXPECT_EQ(all->opcje.format, SubtitleFormat::Mpl2);
-    EXPECT_EQ(all->opcje.fps, 29.97L);
-    EXPECT_FALSE(all->opcje.korekty.kolory || all->opcje.korekty.kroj ||
-                 all->opcje.korekty.zamiana || all->opcje.korekty.interpunkcja);
-    EXPECT_TRUE(all->opcje.korekty.slesz && all->opcje.kopia && all->recursive && all->dryRun);
+    EXPECT_EQ(all->options.format, SubtitleFormat::Mpl2);
+    EXPECT_EQ(all->options.fps, 29.97L);
+    EXPECT_FALSE(all->options.korekty.kolory || all->options.korekty.kroj ||
+                 all->options.korekty.zamiana || all->options.korekty.interpunkcja);
+    EXPECT_TRUE(all->options.korekty.slesz && all->options.kopia && all->recursive && all->dryRun);
     EXPECT_EQ(all->paths, (std::vector<std::string>{"dir", "-", "--to", "-x"}));
 
     const auto microDvd = parse({"--recursive", "--to", "mdvd", "x"}, problem);
     ASSERT_TRUE(microDvd);
-    EXPECT_EQ(microDvd->opcje.format, SubtitleFormat::MicroDvd);
+    EXPECT_EQ(microDvd->options.format, SubtitleFormat::MicroDvd);
     EXPECT_TRUE(microDvd->recursive);
 }
 
@@ -78,13 +78,13 @@ TEST(ConvertOptions, AValueMayFollowAnEqualsSign) {
     std::string problem;
     const auto joined = parse({"--to=mdvd", "--fps=25", "a.txt", "--", "--to=x"}, problem);
     ASSERT_TRUE(joined) << problem;
-    EXPECT_EQ(joined->opcje.format, SubtitleFormat::MicroDvd);
-    EXPECT_EQ(joined->opcje.fps, 25.0L);
+    EXPECT_EQ(joined->options.format, SubtitleFormat::MicroDvd);
+    EXPECT_EQ(joined->options.fps, 25.0L);
     EXPECT_EQ(joined->paths, (std::vector<std::string>{"a.txt", "--to=x"}));
     // "=" joins only the name and its own value: the next argument stays a path.
     const auto mpl2 = parse({"--to=mpl2", "mdvd"}, problem);
     ASSERT_TRUE(mpl2);
-    EXPECT_EQ(mpl2->opcje.format, SubtitleFormat::Mpl2);
+    EXPECT_EQ(mpl2->options.format, SubtitleFormat::Mpl2);
     EXPECT_EQ(mpl2->paths, std::vector<std::string>{"mdvd"});
 }
 
@@ -125,7 +125,7 @@ TEST(ConvertOptions, UsageText) {
         << usage;
     const size_t shown = usage.find("(default ") + 9;
     std::string problem;
-    EXPECT_EQ(parse({"a.txt"}, problem)->opcje.fps,
+    EXPECT_EQ(parse({"a.txt"}, problem)->options.fps,
               rateFromText(usage.substr(shown, usage.find(')', shown) - shown)));
 
     std::istringstream lines(usage);

@@ -27,8 +27,8 @@ TEST(DodajPlikZNapisami, AddsSubtitleFilesOnly) {
     EXPECT_EQ(entry.sciezka(), film);
     EXPECT_EQ(entry.znacznik, SubtitleFormat::Mpl2);
     EXPECT_EQ(entry.fpsFilmu, 25.0L);
-    EXPECT_EQ(entry.film.szerokosc, 720);
-    EXPECT_EQ(entry.film.czasTrwania, 5400);
+    EXPECT_EQ(entry.film.width, 720);
+    EXPECT_EQ(entry.film.seconds, 5400);
     EXPECT_TRUE(entry.wlaczony);
     EXPECT_FALSE(entry.zaznaczony);
 }
@@ -84,5 +84,5 @@ TEST(DodajPlikZNapisami, AMovieWithAnAbsurdRateGivesWayToTheHeader) {
     std::vector<plik> pliki;
     ASSERT_TRUE(DodajPlikZNapisami(pliki, path, 0));
     EXPECT_EQ(pliki[0].fpsFilmu, 25.0L);
-    EXPECT_EQ(pliki[0].film.szerokosc, 0);
+    EXPECT_EQ(pliki[0].film.width, 0);
 }

@@ -37,17 +37,16 @@ MovieData expected(std::string_view bytes) {
     if (seconds > static_cast<long double>(INT32_MAX))
         return {};
     if (frames >= 0)
-        movie.czasTrwania = static_cast<std::int32_t>(seconds);
+        movie.seconds = static_cast<std::int32_t>(seconds);
     if (fieldAt(bytes, 64) >= 0 && fieldAt(bytes, 68) >= 0) {
-        movie.szerokosc = fieldAt(bytes, 64);
-        movie.wysokosc = fieldAt(bytes, 68);
+        movie.width = fieldAt(bytes, 64);
+        movie.height = fieldAt(bytes, 68);
     }
     return movie;
 }
 
 bool same(const MovieData& a, const MovieData& b) {
-    return a.fps == b.fps && a.wysokosc == b.wysokosc && a.szerokosc == b.szerokosc &&
-           a.czasTrwania == b.czasTrwania;
+    return a.fps == b.fps && a.height == b.height && a.width == b.width && a.seconds == b.seconds;
 }
 
 } // namespace

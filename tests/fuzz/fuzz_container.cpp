@@ -15,8 +15,7 @@ using namespace trelomat;
 namespace {
 
 bool same(const MovieData& a, const MovieData& b) {
-    return a.fps == b.fps && a.wysokosc == b.wysokosc && a.szerokosc == b.szerokosc &&
-           a.czasTrwania == b.czasTrwania;
+    return a.fps == b.fps && a.height == b.height && a.width == b.width && a.seconds == b.seconds;
 }
 
 bool isZero(const MovieData& movie) {
@@ -38,9 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const std::string path = scratch.write("movie/Film." + extension, bytes);
 
     const MovieData movie = readContainerHeader(path, extension);
-    fuzz::check(isZero(movie) ||
-                    (movie.fps > 0 && std::isfinite(movie.fps) && movie.wysokosc >= 0 &&
-                     movie.szerokosc >= 0 && movie.czasTrwania >= 0),
+    fuzz::check(isZero(movie) || (movie.fps > 0 && std::isfinite(movie.fps) && movie.height >= 0 &&
+                                  movie.width >= 0 && movie.seconds >= 0),
                 "no movie, or a positive rate and no negative size or time");
     fuzz::check(same(readContainerHeader(path, extension), movie), "the same bytes, the same data");
     fuzz::check(same(PobierzDaneAVI((scratch.path() / "movie/Film.txt").string()),

@@ -62,9 +62,9 @@ TEST(PobierzDaneAVI, ReadsTheMainHeader) {
         fs.failFrom(Call::write, 0, EIO);
         const MovieData data = PobierzDaneAVI((dir.path() / "Film.txt").string(), fs);
         EXPECT_EQ(data.fps, c.fps) << c.seconds;
-        EXPECT_EQ(data.czasTrwania, c.seconds);
-        EXPECT_EQ(data.szerokosc, c.width);
-        EXPECT_EQ(data.wysokosc, c.height);
+        EXPECT_EQ(data.seconds, c.seconds);
+        EXPECT_EQ(data.width, c.width);
+        EXPECT_EQ(data.height, c.height);
         EXPECT_LE(fs.bytesRead(), 16u);
         EXPECT_EQ(fs.calls(Call::write), 0) << "the probe wrote";
     }

@@ -130,9 +130,9 @@ TEST_F(Movies, ReadsRatePictureAndRunningTimeOfEachContainer) {
             const std::string file = name(container, rate);
             const MovieData data = readContainerHeader(path(file), container);
             EXPECT_NEAR(static_cast<double>(data.fps), static_cast<double>(rate.fps), 1e-6) << file;
-            EXPECT_EQ(data.szerokosc, 160) << file;
-            EXPECT_EQ(data.wysokosc, 120) << file;
-            EXPECT_EQ(data.czasTrwania, 2) << file;
+            EXPECT_EQ(data.width, 160) << file;
+            EXPECT_EQ(data.height, 120) << file;
+            EXPECT_EQ(data.seconds, 2) << file;
         }
 }
 
@@ -199,7 +199,7 @@ TEST_F(Movies, ARateOutsideOneToAThousandCountsAsNoMovie) {
                                    std::filesystem::copy_options::overwrite_existing);
         const MovieData data = PobierzDaneAVI(subtitles);
         EXPECT_EQ(data.fps, 0) << movie;
-        EXPECT_EQ(data.szerokosc, 0) << movie;
+        EXPECT_EQ(data.width, 0) << movie;
     }
     // The next container still counts.
     std::filesystem::copy_file(path(name("mov", kRates[0])), dir.path() / "a.mov");
@@ -219,7 +219,7 @@ TEST_F(Movies, AMovieWhoseHeadersLieBeyond16MiBOfReadingIsNoMovie) {
             FailingFileSystem fs;
             const MovieData data = readContainerHeader(file.string(), container, fs);
             EXPECT_EQ(data.fps, fps) << container << " after " << padding << " bytes";
-            EXPECT_EQ(data.szerokosc, fps > 0 ? 160 : 0) << container << " after " << padding;
+            EXPECT_EQ(data.width, fps > 0 ? 160 : 0) << container << " after " << padding;
             EXPECT_LE(fs.bytesRead(), 16u * kMiB) << container;
         }
     }
@@ -244,7 +244,7 @@ TEST(DamagedMovie, ANegativePictureSizeIsNoSizeAndTheRateStillCounts) {
     // A WebM header whose picture height is stored as a number past 2^31.
     const MovieData data = readContainerHeader(TRELOMAT_MEDIA_DATA "/negative_height.webm", "webm");
     EXPECT_EQ(data.fps, 25.0L);
-    EXPECT_EQ(data.szerokosc, 0);
-    EXPECT_EQ(data.wysokosc, 0);
-    EXPECT_EQ(data.czasTrwania, 0);
+    EXPECT_EQ(data.width, 0);
+    EXPECT_EQ(data.height, 0);
+    EXPECT_EQ(data.seconds, 0);
 }

@@ -278,9 +278,13 @@ TEST_F(StoreTest, ALinkedSettingsFileStaysALink) {
     const auto real = config_.write("dotfiles/Trelomat.ini", "kolory=dword:0\n");
     std::filesystem::create_directories(file().parent_path());
     std::filesystem::create_symlink(real, file());
-    SettingsStore(file()).write(kMainGroup, {{"kolory", std::int32_t{1}}}, WriteMode::CreateGroup);
+    testing_support::FailingFileSystem seam;
+    SettingsStore(file(), seam)
+        .write(kMainGroup, {{"kolory", std::int32_t{1}}}, WriteMode::CreateGroup);
     EXPECT_TRUE(std::filesystem::is_symlink(file()));
     EXPECT_EQ(readBytes(real), "kolory=dword:1\n");
+    EXPECT_EQ(seam.calls(testing_support::Call::realPath), 1)
+        << "the link is followed through the file system";
 }
 
 TEST_F(StoreTest, ConcurrentWritersLoseNothing) {

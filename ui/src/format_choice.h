@@ -14,8 +14,7 @@ namespace trelomat {
 // settings store keeps the indexes.
 
 // The targets of `typ`, in item order.
-inline constexpr std::array<SubtitleFormat, 2> kTypItems = {SubtitleFormat::MicroDvd,
-                                                            SubtitleFormat::Mpl2};
+inline constexpr auto& kTypItems = kConversionTargets;
 
 inline QStringList typItems() {
     QStringList items;

@@ -26,7 +26,7 @@ std::optional<SubtitleFormat> Czynapisy(const std::string& path,
 struct DetectedFile {
     std::optional<SubtitleFormat> format; // nothing: not a subtitle file
     std::optional<Fps> headerFps;
-    mode_t tryb = 0; // the opened file's mode bits
+    mode_t mode = 0; // the opened file's mode bits
 };
 
 // Czynapisy with the header's rate, from the same single open and read of the first line.
@@ -36,7 +36,7 @@ DetectedFile detectFile(const std::string& path, FileSystem& fs = FileSystem::re
                         bool listedAsRegular = false);
 
 // The same for a file already open at `fd`, read from its start with pread (its offset stays);
-// `tryb` is left 0. A failed read throws IoError.
+// `mode` is left 0. A failed read throws IoError.
 DetectedFile detectOpenFile(FileSystem& fs, int fd);
 
 } // namespace trelomat

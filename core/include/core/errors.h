@@ -11,7 +11,8 @@ inline constexpr int kFileNotFound = 2;
 inline constexpr int kInvalidFilename = 3;
 inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kFileAccessDenied = 5;
-// The system's code for a file that another program holds.
+// The code of a file that another run holds (the number Windows gives a sharing violation).
+// On Linux errno 32 is EPIPE, which keeps its own message: "I/O error 32".
 inline constexpr int kFileInUse = 32;
 inline constexpr int kReadBeyondEnd = 100;
 inline constexpr int kDiskFull = 101;

@@ -21,6 +21,8 @@ public:
     virtual ~FileSystem() = default;
 
     virtual int open(const char* path, int flags, mode_t mode = 0);
+    // Opens `path` relative to the directory open at `dirFd` (AT_FDCWD: the current directory).
+    virtual int openat(int dirFd, const char* path, int flags, mode_t mode = 0);
     virtual ssize_t read(int fd, void* buffer, size_t size);
     virtual ssize_t pread(int fd, void* buffer, size_t size, off_t offset);
     virtual ssize_t write(int fd, const void* buffer, size_t size);
@@ -38,7 +40,6 @@ public:
     virtual int unlink(const char* path);
     virtual int syncfs(int fd);
     // The same relative to an open directory, so that a path is resolved once for many steps.
-    virtual int openat(int dirFd, const char* path, int flags, mode_t mode = 0);
     virtual int fstatat(int dirFd, const char* path, struct stat* info, int flags);
     virtual int faccessat(int dirFd, const char* path, int mode);
     virtual int renameat(int fromDir, const char* from, int toDir, const char* to);
@@ -81,6 +82,6 @@ private:
 
 // A file is read-only, like the Windows attribute, when nobody has a write bit on it or when
 // this user may not write it. Checking the bits too keeps chmod a-w meaningful for root.
-bool tylkoDoOdczytu(FileSystem& fs, const char* path, mode_t mode);
+bool isReadOnly(FileSystem& fs, const char* path, mode_t mode);
 
 } // namespace trelomat

@@ -22,8 +22,8 @@ struct LineSettings {
 
 // Turns one non-empty line into the line the run writes: split, optional prefix conversion,
 // corrections of the text. A frame-rate header line keeps its text byte for byte.
-// The result replaces the content of `wyjscie`.
-void processLine(std::string_view linia, const LineSettings& ustawienia, std::string& wyjscie);
+// The result replaces the content of `out`.
+void processLine(std::string_view line, const LineSettings& settings, std::string& out);
 
 // The settings of a job's lines in a run: the run's target, the format of the file's content,
 // and the rate of the movie, else of the content's frame-rate header, else the default. Throws

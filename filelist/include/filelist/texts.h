@@ -15,7 +15,7 @@ namespace trelomat {
 std::string fpsText(Fps fps, std::string_view separator);
 
 // A running time as hours:minutes:seconds, each at least two digits: 445445 gives "123:44:05".
-std::string durationText(std::int32_t sekundy);
+std::string durationText(std::int32_t seconds);
 
 // The hint of an entry: its directory and, when the movie's height is known, the lines
 // "Rozdzielczosc: 720x576", "fps: 25.000" and "Czas trwania : 01:30:00", joined by CR LF.

@@ -17,17 +17,17 @@ using MovieNameFinder = std::function<std::string(std::string_view wanted)>;
 // ".webm", ".mp4", ".m4v" or ".mov", in any letter case.
 bool isMovieName(std::string_view name);
 
-// The movie data for the subtitle file `sciezkaNapisow` ("/Filmy/Film.txt"): from the AVI of
+// The movie data for the subtitle file `subtitlePath` ("/Filmy/Film.txt"): from the AVI of
 // the same name ("/Filmy/Film.avi"), else from the first of "Film.mkv", "Film.webm",
 // "Film.mp4", "Film.m4v" and "Film.mov" that gives a rate. `find` tells which of those names
 // exist, so no name is looked up on disk. A rate outside 1 to 1,000 fps counts as none; no
 // movie gives the all-zero result.
-MovieData findMovieData(const std::string& sciezkaNapisow, const MovieNameFinder& find,
+MovieData findMovieData(const std::string& subtitlePath, const MovieNameFinder& find,
                         FileSystem& fs = FileSystem::real());
 
 // The same for a single file: the directory is listed only when the exact names are missing.
 // Shows nothing and never fails. A movie with 40000 microseconds per frame and 135000 frames
 // gives 25 fps and 5400 seconds.
-MovieData PobierzDaneAVI(const std::string& sciezkaNapisow, FileSystem& fs = FileSystem::real());
+MovieData PobierzDaneAVI(const std::string& subtitlePath, FileSystem& fs = FileSystem::real());
 
 } // namespace trelomat
