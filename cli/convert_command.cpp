@@ -40,7 +40,7 @@ std::vector<RunJob> collectJobs(const ConvertRequest& request, Tally& tally) {
                 reportProblem(unreachable, kPathTooLong);
                 ++tally.failed;
             }
-        } else if (!DodajPlikZNapisami(entries, path, 0)) {
+        } else if (!addSubtitleFile(entries, path, 0)) {
             reportProblem(path, "not a subtitle file, skipped");
             ++tally.skipped;
             continue;

@@ -80,7 +80,8 @@ DetectedFile detectFile(const std::string& path, FileSystem& fs, bool listedAsRe
     if (!file || fs.fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return {};
     const FirstLine line = readFirstLine(fs, file.get());
-    DetectedFile result{formatOfFirstLine(line.text), std::nullopt, info.st_mode};
+    DetectedFile result{formatOfFirstLine(line.text), std::nullopt, info.st_mode, info.st_dev,
+                        info.st_ino};
     if (result.format == SubtitleFormat::MicroDvd && line.complete)
         if (const auto rate = frameRateHeader(line.text); rate && isPlausibleRate(*rate))
             result.headerFps = rate;

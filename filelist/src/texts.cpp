@@ -44,44 +44,39 @@ std::string fpsText(Fps fps, std::string_view separator) {
     return text;
 }
 
-std::string durationText(std::int32_t sekundy) {
+std::string durationText(std::int32_t seconds) {
     std::string text;
-    appendTwoDigits(text, sekundy / 3600);
+    appendTwoDigits(text, seconds / 3600);
     text.push_back(':');
-    appendTwoDigits(text, sekundy % 3600 / 60);
+    appendTwoDigits(text, seconds % 3600 / 60);
     text.push_back(':');
-    appendTwoDigits(text, sekundy % 60);
+    appendTwoDigits(text, seconds % 60);
     return text;
 }
 
-std::string entryHint(const plik& wpis, std::string_view separator) {
-    std::string hint = wpis.katalog;
-    if (wpis.film.wysokosc == 0)
+std::string entryHint(const plik& entry, std::string_view separator) {
+    std::string hint = entry.katalog;
+    if (entry.film.wysokosc == 0)
         return hint;
-    hint += "\r\nRozdzielczosc: " + std::to_string(wpis.film.szerokosc) + "x" +
-            std::to_string(wpis.film.wysokosc);
-    hint += "\r\nfps: " + fpsText(wpis.fpsFilmu, separator);
-    hint += "\r\nCzas trwania : " + durationText(wpis.film.czasTrwania);
+    hint += "\r\nRozdzielczosc: " + std::to_string(entry.film.szerokosc) + "x" +
+            std::to_string(entry.film.wysokosc);
+    hint += "\r\nfps: " + fpsText(entry.fpsFilmu, separator);
+    hint += "\r\nCzas trwania : " + durationText(entry.film.czasTrwania);
     return hint;
 }
 
-std::string tickedText(const std::vector<plik>& pliki) {
-    const auto ticked =
-        std::count_if(pliki.begin(), pliki.end(), [](const plik& wpis) { return wpis.zaznaczony; });
-    return "  Zaznaczono : " + std::to_string(ticked) + "/" + std::to_string(pliki.size());
+std::string tickedText(std::size_t ticked, std::size_t total) {
+    return "  Zaznaczono : " + std::to_string(ticked) + "/" + std::to_string(total);
 }
 
-bool unknownRate(const plik& wpis, bool format) {
-    return format && wpis.fpsFilmu == 0;
+bool unknownRate(const plik& entry, bool conversion) {
+    return conversion && entry.fpsFilmu == 0;
 }
 
-std::string unknownRatesText(const std::vector<plik>& pliki, bool format) {
-    const auto unknown = std::count_if(pliki.begin(), pliki.end(), [format](const plik& wpis) {
-        return unknownRate(wpis, format);
-    });
-    if (unknown == 0)
+std::string unknownRatesText(std::size_t flagged, std::size_t total) {
+    if (flagged == 0)
         return {};
-    return "  Nieznane fps: " + std::to_string(unknown) + "/" + std::to_string(pliki.size());
+    return "  Nieznane fps: " + std::to_string(flagged) + "/" + std::to_string(total);
 }
 
 } // namespace trelomat

@@ -109,7 +109,7 @@ TEST_F(FileList, HiddenAndReadOnlyFilesAreEntriesNobodyCanTickByHand) {
     EXPECT_TRUE(form->start->buttonEnabled());
 
     // The program may tick a disabled entry; untick-all clears it too.
-    form->tickEntry(0);
+    form->pliki().setTicked(0, true);
     EXPECT_EQ(panel(1), QStringLiteral("  Zaznaczono : 2/3"));
     form->GlyphButton1Click();
     EXPECT_EQ(panel(1), QStringLiteral("  Zaznaczono : 0/3"));

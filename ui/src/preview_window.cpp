@@ -48,8 +48,7 @@ void Tform1::previewEntry(std::size_t index) {
     FilePreview preview;
     const bool computed = runHandler([&] {
         WaitCursor cursor;
-        preview = previewFile({entry.sciezka(), entry.znacznik, entry.fpsFilmu},
-                              runOptions(readOptions()));
+        preview = previewFile({entry.sciezka(), entry.znacznik, entry.fpsFilmu}, runOptions());
     });
     if (!computed)
         return;

@@ -1,4 +1,5 @@
-// Loading the window's settings at start-up and saving them from the hidden menu.
+// The window's options bound to their controls, and its settings loaded at start-up and saved
+// from the hidden menu.
 
 #include "settings/window_settings.h"
 
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <system_error>
+#include <utility>
 
 namespace trelomat {
 
@@ -17,17 +19,8 @@ namespace {
 
 // The window's current state, as the settings keep it.
 WindowSettings currentSettings(const Tform1& form) {
-    const Tform1::Options options = form.readOptions();
     return {
-        .kolory = options.korekty.kolory,
-        .kroj = options.korekty.kroj,
-        .zamiana = options.korekty.zamiana,
-        .slesz = options.korekty.slesz,
-        .interpunkcja = options.korekty.interpunkcja,
-        .format = options.format,
-        .kopia = options.kopia,
-        .fps = options.fps,
-        .typ = options.typ,
+        .options = form.options(),
         .wysokosc = form.height(),
         .szerokosc = form.width(),
         .top = form.y(),
@@ -36,26 +29,43 @@ WindowSettings currentSettings(const Tform1& form) {
     };
 }
 
-// Ticking a box the way a click would: its handler runs when the tick changes.
-void applySettings(Tform1& form, const WindowSettings& settings) {
-    form.kolory->setChecked(settings.kolory);
-    form.kroj->setChecked(settings.kroj);
-    form.zamiana->setChecked(settings.zamiana);
-    form.slesz->setChecked(settings.slesz);
-    form.interpunkcja->setChecked(settings.interpunkcja);
-    form.format->setChecked(settings.format);
-    form.kopia->setChecked(settings.kopia);
-    // An index outside the list leaves the combo without a selection.
-    form.fps->setCurrentIndex(settings.fps);
-    form.typ->setCurrentIndex(settings.typ);
-    form.placeStored(settings.left, settings.top, settings.szerokosc, settings.wysokosc);
+} // namespace
+
+void Tform1::bindOptions() {
+    const std::pair<QCheckBox*, bool*> flags[] = {
+        {kolory, &options_.korekty.kolory},
+        {kroj, &options_.korekty.kroj},
+        {zamiana, &options_.korekty.zamiana},
+        {slesz, &options_.korekty.slesz},
+        {interpunkcja, &options_.korekty.interpunkcja},
+        {format, &options_.format},
+        {kopia, &options_.kopia},
+    };
+    for (const auto& [box, field] : flags)
+        connect(box, &QCheckBox::toggled, this, [field](bool ticked) { *field = ticked; });
+    for (const auto& [box, field] : {std::pair(typ, &options_.typ), std::pair(fps, &options_.fps)})
+        connect(box, &QComboBox::currentIndexChanged, this, [field](int item) { *field = item; });
+    // After the option itself, which the colours read.
+    connect(format, &QCheckBox::toggled, this, guarded([this](bool) { formatClick(); }));
 }
 
-} // namespace
+// Ticking a box the way a click would: its handler runs when the tick changes.
+void Tform1::showOptions(const WindowOptions& options) {
+    kolory->setChecked(options.korekty.kolory);
+    kroj->setChecked(options.korekty.kroj);
+    zamiana->setChecked(options.korekty.zamiana);
+    slesz->setChecked(options.korekty.slesz);
+    interpunkcja->setChecked(options.korekty.interpunkcja);
+    format->setChecked(options.format);
+    kopia->setChecked(options.kopia);
+    // An item outside the list leaves the combo box, and so the option, without a choice.
+    fps->setCurrentIndex(options.fps);
+    typ->setCurrentIndex(options.typ);
+}
 
 void Tform1::ZapiszUstawienia() {
     SettingsStore store(SettingsStore::defaultFile());
-    zapiszUstawienia(store, currentSettings(*this));
+    saveWindowSettings(store, currentSettings(*this));
 }
 
 void Tform1::loadSettings() {
@@ -66,7 +76,8 @@ void Tform1::loadSettings() {
         return;
     WindowSettings settings = currentSettings(*this);
     const auto badValue = loadWindowSettings(store, settings);
-    applySettings(*this, settings);
+    showOptions(settings.options);
+    placeStored(settings.left, settings.top, settings.szerokosc, settings.wysokosc);
     // A bad value is shown and keeps the layout's value; the start goes on.
     if (badValue)
         showErrorBox(*badValue);
