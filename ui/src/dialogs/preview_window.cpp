@@ -4,7 +4,7 @@
 #include "ui/preview_window.h"
 
 #include "core/preview.h"
-#include "dialog_layout.h"
+#include "dialogs/dialog_layout.h"
 #include "ui/application.h"
 #include "ui/artwork.h"
 #include "ui/diff_view.h"

@@ -1,6 +1,6 @@
 #include "ui/new_version_dialog.h"
 
-#include "dialog_layout.h"
+#include "dialogs/dialog_layout.h"
 #include "ui/application.h"
 #include "ui/artwork.h"
 #include "ui/colours.h"
