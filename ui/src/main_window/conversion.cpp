@@ -39,7 +39,7 @@ RunOptions Tform1::runOptions() const {
 void Tform1::GlyphButton3Click() {
     WaitCursor cursor;
     showPhase("KONWERSJA");
-    const RunOptions opcje = runOptions();
+    const RunOptions options = runOptions();
     std::vector<RunJob> jobs;
     std::vector<size_t> entries; // the entry of each job
     for (size_t i = 0; i < pliki_.size(); ++i) {
@@ -66,7 +66,7 @@ void Tform1::GlyphButton3Click() {
         .postep = {},
     };
     try {
-        convertFiles(jobs, opcje, observer);
+        convertFiles(jobs, options, observer);
     } catch (const std::exception& error) {
         // Refused before any file was touched: the list stays as it is.
         cursor.restore();
