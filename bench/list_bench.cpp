@@ -84,7 +84,8 @@ ListCosts listCosts(trelomat::Tform1& form) {
         rescans.push_back(timeAction([&] { form.DirectoryListBox1Change(); }));
         tickAlls.push_back(timeAction([&] { form.GlyphButton2Click(); }));
         untickAlls.push_back(timeAction([&] { form.GlyphButton1Click(); }));
-        tickOnes.push_back(timeAction([&] { form.tickEntry(form.pliki().size() / 2); }));
+        tickOnes.push_back(
+            timeAction([&] { form.pliki().setTicked(form.pliki().size() / 2, true); }));
     }
     return {bench::median(rescans), bench::median(tickAlls), bench::median(untickAlls),
             bench::median(tickOnes)};

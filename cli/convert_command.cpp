@@ -54,7 +54,7 @@ std::vector<RunJob> collectJobs(const ConvertRequest& request, Tally& tally) {
                 reportProblem(unreachable, kPathTooLong);
                 ++tally.failed;
             }
-        } else if (!DodajPlikZNapisami(entries, path, 0)) {
+        } else if (!addSubtitleFile(entries, path, 0)) {
             reportProblem(path, kNotSubtitle);
             ++tally.skipped;
             continue;

@@ -25,7 +25,7 @@ int runProbe(std::span<char* const> args) {
             continue;
         }
         std::vector<plik> entries;
-        if (!DodajPlikZNapisami(entries, file, 0)) {
+        if (!addSubtitleFile(entries, file, 0)) {
             reportProblem(file, "not a subtitle file, skipped");
             continue;
         }

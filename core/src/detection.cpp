@@ -104,6 +104,8 @@ DetectedFile detectFile(const std::string& path, FileSystem& fs, bool listedAsRe
     try {
         DetectedFile result = detectOpenFile(fs, file.handle.get());
         result.mode = file.info.st_mode;
+        result.device = file.info.st_dev;
+        result.inode = file.info.st_ino;
         return result;
     } catch (const IoError&) {
         return {}; // a file that cannot be read is no subtitle file to list
@@ -112,7 +114,7 @@ DetectedFile detectFile(const std::string& path, FileSystem& fs, bool listedAsRe
 
 DetectedFile detectOpenFile(FileSystem& fs, int fd) {
     const FirstLine line = readFirstLine(fs, fd);
-    DetectedFile result{formatOfFirstLine(line.text), std::nullopt, 0};
+    DetectedFile result{formatOfFirstLine(line.text), std::nullopt};
     if (result.format == SubtitleFormat::MicroDvd && line.complete)
         if (const auto rate = frameRateHeader(line.text); rate && isPlausibleRate(*rate))
             result.headerFps = rate;

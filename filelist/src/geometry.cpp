@@ -12,17 +12,17 @@ int topOf(std::size_t n) {
 
 } // namespace
 
-int checkBoxWidth(std::size_t wszystkie, int wysokosc) {
+int checkBoxWidth(std::size_t total, int height) {
     // 64-bit arithmetic: a count of rows never overflows the test.
-    return 15 * static_cast<long long>(wszystkie) + 11 < wysokosc ? 395 : 375;
+    return 15 * static_cast<long long>(total) + 11 < height ? 395 : 375;
 }
 
-Rect checkBoxArea(std::size_t n, std::size_t wszystkie, int wysokosc) {
-    return {10, topOf(n), checkBoxWidth(wszystkie, wysokosc), kRowHeight};
+Rect checkBoxArea(std::size_t n, std::size_t total, int height) {
+    return {10, topOf(n), checkBoxWidth(total, height), kRowHeight};
 }
 
-Rect labelArea(std::size_t n, std::size_t wszystkie, int wysokosc) {
-    return {checkBoxWidth(wszystkie, wysokosc) + 20, topOf(n), 30, kRowHeight};
+Rect labelArea(std::size_t n, std::size_t total, int height) {
+    return {checkBoxWidth(total, height) + 20, topOf(n), 30, kRowHeight};
 }
 
 } // namespace trelomat

@@ -86,7 +86,7 @@ bool reachable(const std::string& path) {
 }
 
 void searchListing(FileSystem& fs, const std::string& directory, const Listing& listing,
-                   std::vector<plik>& pliki, std::vector<std::string>& unreachable) {
+                   std::vector<plik>& entries, std::vector<std::string>& unreachable) {
     // Indexed once per directory, and only for one that holds a subtitle candidate.
     std::optional<DirectoryNames> names;
     std::string path;
@@ -101,7 +101,7 @@ void searchListing(FileSystem& fs, const std::string& directory, const Listing& 
         if (!names)
             names.emplace(listing.names);
         const unsigned char type = typeOf(fs, path, entry.type);
-        DodajPlikZNapisami(pliki, path, kindAttributes(entry.name, type), *names, fs);
+        addSubtitleFile(entries, path, kindAttributes(entry.name, type), *names, fs);
     }
 }
 
@@ -113,41 +113,41 @@ std::string withSlash(std::string directory) {
 
 } // namespace
 
-std::vector<std::string> SzukajPliki(const std::string& katalog, std::vector<plik>& pliki,
+std::vector<std::string> SzukajPliki(const std::string& directory, std::vector<plik>& entries,
                                      FileSystem& fs) {
-    const std::string directory = withSlash(katalog);
+    const std::string listed = withSlash(directory);
     Listing listing;
     std::vector<std::string> unreachable;
-    if (list(fs, directory, listing))
-        searchListing(fs, directory, listing, pliki, unreachable);
+    if (list(fs, listed, listing))
+        searchListing(fs, listed, listing, entries, unreachable);
     return unreachable;
 }
 
-std::vector<std::string> drzewo(const std::string& katalog, bool podfoldery,
-                                std::vector<plik>& pliki, FileSystem& fs) {
-    if (!podfoldery)
-        return SzukajPliki(katalog, pliki, fs);
+std::vector<std::string> drzewo(const std::string& directory, bool subfolders,
+                                std::vector<plik>& entries, FileSystem& fs) {
+    if (!subfolders)
+        return SzukajPliki(directory, entries, fs);
     std::vector<std::string> unreachable;
     // Depth first without recursion, so a deep tree cannot exhaust the stack: the
     // subdirectories go on the stack in reverse, so the first is walked next.
-    std::vector<std::string> stack{withSlash(katalog)};
+    std::vector<std::string> stack{withSlash(directory)};
     std::set<std::pair<dev_t, ino_t>> entered;
     Listing listing;
     while (!stack.empty()) {
-        const std::string directory = std::move(stack.back());
+        const std::string current = std::move(stack.back());
         stack.pop_back();
         struct stat info {};
-        if (fs.stat(directory.c_str(), &info) != 0 ||
+        if (fs.stat(current.c_str(), &info) != 0 ||
             !entered.emplace(info.st_dev, info.st_ino).second)
             continue;
-        if (!list(fs, directory, listing))
+        if (!list(fs, current, listing))
             continue;
-        searchListing(fs, directory, listing, pliki, unreachable);
+        searchListing(fs, current, listing, entries, unreachable);
         const size_t firstChild = stack.size();
         for (const auto& entry : listing.entries) {
             if (entry.name.front() == '.')
                 continue;
-            std::string path = directory + entry.name;
+            std::string path = current + entry.name;
             if (!reachable(path + "/")) {
                 // Neither it nor anything below it can be named: said, never skipped silently.
                 if (entry.type == DT_DIR || entry.type == DT_LNK || entry.type == DT_UNKNOWN)
@@ -162,23 +162,22 @@ std::vector<std::string> drzewo(const std::string& katalog, bool podfoldery,
     return unreachable;
 }
 
-unsigned fileAttributes(const std::string& sciezka, FileSystem& fs) {
+unsigned fileAttributes(const std::string& path, FileSystem& fs) {
     // A directory given with its final slash, or nothing at all, has no name to hide it.
-    const size_t nameStart = sciezka.rfind('/') + 1;
-    const std::string name =
-        nameStart < sciezka.size() ? sciezka.substr(nameStart) : std::string(1, '/');
-    const unsigned char type = typeOf(fs, sciezka, DT_UNKNOWN);
-    return kindAttributes(name, type) | (readOnly(fs, sciezka, type) ? kReadOnly : 0);
+    const size_t nameStart = path.rfind('/') + 1;
+    const std::string name = nameStart < path.size() ? path.substr(nameStart) : std::string(1, '/');
+    const unsigned char type = typeOf(fs, path, DT_UNKNOWN);
+    return kindAttributes(name, type) | (readOnly(fs, path, type) ? kReadOnly : 0);
 }
 
-std::vector<std::string> listSubdirectories(const std::string& katalog, FileSystem& fs) {
-    const std::string directory = withSlash(katalog);
+std::vector<std::string> listSubdirectories(const std::string& directory, FileSystem& fs) {
+    const std::string listed = withSlash(directory);
     Listing listing;
     std::vector<std::string> names;
-    if (!list(fs, directory, listing))
+    if (!list(fs, listed, listing))
         return names;
     for (const auto& entry : listing.entries) {
-        if (entry.name.front() != '.' && typeOf(fs, directory + entry.name, entry.type) == DT_DIR)
+        if (entry.name.front() != '.' && typeOf(fs, listed + entry.name, entry.type) == DT_DIR)
             names.push_back(entry.name);
     }
     return names;

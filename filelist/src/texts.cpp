@@ -54,34 +54,29 @@ std::string durationText(std::int32_t seconds) {
     return text;
 }
 
-std::string entryHint(const plik& wpis, std::string_view separator) {
-    std::string hint = wpis.katalog;
-    if (wpis.film.height == 0)
+std::string entryHint(const plik& entry, std::string_view separator) {
+    std::string hint = entry.katalog;
+    if (entry.film.height == 0)
         return hint;
-    hint += "\r\nRozdzielczosc: " + std::to_string(wpis.film.width) + "x" +
-            std::to_string(wpis.film.height);
-    hint += "\r\nfps: " + fpsText(wpis.fpsFilmu, separator);
-    hint += "\r\nCzas trwania : " + durationText(wpis.film.seconds);
+    hint += "\r\nRozdzielczosc: " + std::to_string(entry.film.width) + "x" +
+            std::to_string(entry.film.height);
+    hint += "\r\nfps: " + fpsText(entry.fpsFilmu, separator);
+    hint += "\r\nCzas trwania : " + durationText(entry.film.seconds);
     return hint;
 }
 
-std::string tickedText(const std::vector<plik>& pliki) {
-    const auto ticked =
-        std::count_if(pliki.begin(), pliki.end(), [](const plik& wpis) { return wpis.zaznaczony; });
-    return "  Zaznaczono : " + std::to_string(ticked) + "/" + std::to_string(pliki.size());
+std::string tickedText(std::size_t ticked, std::size_t total) {
+    return "  Zaznaczono : " + std::to_string(ticked) + "/" + std::to_string(total);
 }
 
-bool unknownRate(const plik& wpis, bool format) {
-    return format && wpis.fpsFilmu == 0;
+bool unknownRate(const plik& entry, bool conversion) {
+    return conversion && entry.fpsFilmu == 0;
 }
 
-std::string unknownRatesText(const std::vector<plik>& pliki, bool format) {
-    const auto unknown = std::count_if(pliki.begin(), pliki.end(), [format](const plik& wpis) {
-        return unknownRate(wpis, format);
-    });
-    if (unknown == 0)
+std::string unknownRatesText(std::size_t flagged, std::size_t total) {
+    if (flagged == 0)
         return {};
-    return "  Nieznane fps: " + std::to_string(unknown) + "/" + std::to_string(pliki.size());
+    return "  Nieznane fps: " + std::to_string(flagged) + "/" + std::to_string(total);
 }
 
 } // namespace trelomat

@@ -15,11 +15,11 @@ bool holds(std::string_view parent, std::string_view path) {
 
 } // namespace
 
-std::string volumeOfPath(std::string_view katalog, const std::vector<std::string>& korzenie) {
+std::string volumeOfPath(std::string_view directory, const std::vector<std::string>& roots) {
     std::string best;
     bool found = false;
-    for (const auto& root : korzenie) {
-        if (holds(root, katalog) && (!found || root.size() > best.size())) {
+    for (const auto& root : roots) {
+        if (holds(root, directory) && (!found || root.size() > best.size())) {
             best = root;
             found = true;
         }
@@ -27,16 +27,16 @@ std::string volumeOfPath(std::string_view katalog, const std::vector<std::string
     return best;
 }
 
-std::vector<std::string> pathFromRoot(std::string_view korzen, std::string_view katalog) {
-    std::vector<std::string> path{std::string(korzen)};
-    if (!holds(korzen, katalog))
+std::vector<std::string> pathFromRoot(std::string_view root, std::string_view directory) {
+    std::vector<std::string> path{std::string(root)};
+    if (!holds(root, directory))
         return path;
-    size_t end = korzen.size();
-    while (end < katalog.size()) {
-        if (katalog[end] == '/')
+    size_t end = root.size();
+    while (end < directory.size()) {
+        if (directory[end] == '/')
             ++end;
-        end = std::min(katalog.find('/', end), katalog.size());
-        path.emplace_back(katalog.substr(0, end));
+        end = std::min(directory.find('/', end), directory.size());
+        path.emplace_back(directory.substr(0, end));
     }
     return path;
 }

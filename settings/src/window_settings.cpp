@@ -1,35 +1,63 @@
 #include "settings/window_settings.h"
 
+#include <tuple>
+
 namespace trelomat {
 namespace {
 
-constexpr const char* kFlagNames[] = {"kolory",       "kroj",   "zamiana", "slesz",
-                                      "interpunkcja", "format", "kopia"};
-constexpr const char* kNumberNames[] = {"fps", "typ", "wysokosc", "szerokosc", "top", "left"};
+// The stored values, in the order they are stored, each with the field that holds it.
+struct FlagValue {
+    const char* name;
+    bool& (*field)(WindowSettings&);
+};
+constexpr FlagValue kFlags[] = {
+    {"kolory", [](WindowSettings& s) -> bool& { return s.options.korekty.kolory; }},
+    {"kroj", [](WindowSettings& s) -> bool& { return s.options.korekty.kroj; }},
+    {"zamiana", [](WindowSettings& s) -> bool& { return s.options.korekty.zamiana; }},
+    {"slesz", [](WindowSettings& s) -> bool& { return s.options.korekty.slesz; }},
+    {"interpunkcja", [](WindowSettings& s) -> bool& { return s.options.korekty.interpunkcja; }},
+    {"format", [](WindowSettings& s) -> bool& { return s.options.format; }},
+    {"kopia", [](WindowSettings& s) -> bool& { return s.options.kopia; }},
+};
 
-bool WindowSettings::*const kFlagFields[] = {&WindowSettings::kolory,       &WindowSettings::kroj,
-                                             &WindowSettings::zamiana,      &WindowSettings::slesz,
-                                             &WindowSettings::interpunkcja, &WindowSettings::format,
-                                             &WindowSettings::kopia};
-std::int32_t WindowSettings::*const kNumberFields[] = {
-    &WindowSettings::fps,       &WindowSettings::typ, &WindowSettings::wysokosc,
-    &WindowSettings::szerokosc, &WindowSettings::top, &WindowSettings::left};
+struct NumberValue {
+    const char* name;
+    std::int32_t& (*field)(WindowSettings&);
+};
+constexpr NumberValue kNumbers[] = {
+    {"fps", [](WindowSettings& s) -> std::int32_t& { return s.options.fps; }},
+    {"typ", [](WindowSettings& s) -> std::int32_t& { return s.options.typ; }},
+    {"wysokosc", [](WindowSettings& s) -> std::int32_t& { return s.wysokosc; }},
+    {"szerokosc", [](WindowSettings& s) -> std::int32_t& { return s.szerokosc; }},
+    {"top", [](WindowSettings& s) -> std::int32_t& { return s.top; }},
+    {"left", [](WindowSettings& s) -> std::int32_t& { return s.left; }},
+};
 
 } // namespace
 
-void zapiszUstawienia(SettingsStore& store, const WindowSettings& settings) {
-    std::vector<NamedValue> values;
-    for (size_t i = 0; i < std::size(kFlagNames); ++i)
-        values.push_back({kFlagNames[i], std::int32_t{settings.*kFlagFields[i] ? 1 : 0}});
-    for (size_t i = 0; i < std::size(kNumberNames); ++i)
-        values.push_back({kNumberNames[i], settings.*kNumberFields[i]});
-    values.push_back({"sciezka", settings.sciezka});
-    store.write(kMainGroup, values, WriteMode::CreateGroup);
+bool WindowOptions::operator==(const WindowOptions& other) const {
+    const auto fields = [](const WindowOptions& o) {
+        return std::tie(o.korekty.kolory, o.korekty.kroj, o.korekty.zamiana, o.korekty.slesz,
+                        o.korekty.interpunkcja, o.format, o.kopia, o.fps, o.typ);
+    };
+    return fields(*this) == fields(other);
+}
+
+void saveWindowSettings(SettingsStore& store, const WindowSettings& settings) {
+    // The fields are read through the table that loads them, which reaches them in a copy.
+    WindowSettings values = settings;
+    std::vector<NamedValue> stored;
+    for (const FlagValue& flag : kFlags)
+        stored.push_back({flag.name, std::int32_t{flag.field(values) ? 1 : 0}});
+    for (const NumberValue& number : kNumbers)
+        stored.push_back({number.name, number.field(values)});
+    stored.push_back({"sciezka", settings.sciezka});
+    store.write(kMainGroup, stored, WriteMode::CreateGroup);
 }
 
 std::optional<SettingsError> loadWindowSettings(SettingsStore& store, WindowSettings& settings) {
     if (!store.exists())
-        zapiszUstawienia(store, settings);
+        saveWindowSettings(store, settings);
     const auto group = store.readGroup(kMainGroup);
     if (!group)
         return std::nullopt;
@@ -43,10 +71,10 @@ std::optional<SettingsError> loadWindowSettings(SettingsStore& store, WindowSett
                 firstError = error;
         }
     };
-    for (size_t i = 0; i < std::size(kFlagNames); ++i)
-        read(settings.*kFlagFields[i], [&] { return group->dword(kFlagNames[i]) != 0; });
-    for (size_t i = 0; i < std::size(kNumberNames); ++i)
-        read(settings.*kNumberFields[i], [&] { return group->dword(kNumberNames[i]); });
+    for (const FlagValue& flag : kFlags)
+        read(flag.field(settings), [&] { return group->dword(flag.name) != 0; });
+    for (const NumberValue& number : kNumbers)
+        read(number.field(settings), [&] { return group->dword(number.name); });
     read(settings.sciezka, [&] { return group->string("sciezka"); });
     return firstError;
 }

@@ -174,7 +174,7 @@ sleep 0.5
 click "$second_main" 51 545 # "Konwertuj": enabled only when d.txt is ticked
 sleep 1
 expect_file "$films/d.txt" '[1][2]Przez, skrot\r\n'
-expect_file "$films/d.txt.bak" '[1][2]Przez ,skrot\r\n' # the old lines, with CR LF
+expect_file "$films/d.txt.bak" '[1][2]Przez ,skrot\n' # the old file, byte for byte
 expect_file "$films/c.txt" '00:01:02:Tekst, x\r\n'
 # The second window has done its part; the clean exit is checked on the first one below.
 kill "$second"

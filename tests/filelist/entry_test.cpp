@@ -8,20 +8,20 @@ using namespace trelomat;
 using testing_support::aviBytes;
 using testing_support::TempDir;
 
-TEST(DodajPlikZNapisami, AddsSubtitleFilesOnly) {
+TEST(AddSubtitleFile, AddsSubtitleFilesOnly) {
     TempDir dir;
     const std::string film = dir.write("Film.txt", "[1][2]x\n").string();
     dir.write("Film.avi", aviBytes(40000, 135000, 720, 576));
     const std::string other = dir.write("notes.txt", "hello\n").string();
 
-    std::vector<plik> pliki;
-    EXPECT_FALSE(DodajPlikZNapisami(pliki, other, 0));
-    EXPECT_FALSE(DodajPlikZNapisami(pliki, (dir.path() / "missing.txt").string(), 0));
-    EXPECT_TRUE(pliki.empty());
+    std::vector<plik> entries;
+    EXPECT_FALSE(addSubtitleFile(entries, other, 0));
+    EXPECT_FALSE(addSubtitleFile(entries, (dir.path() / "missing.txt").string(), 0));
+    EXPECT_TRUE(entries.empty());
 
-    ASSERT_TRUE(DodajPlikZNapisami(pliki, film, 0));
-    ASSERT_EQ(pliki.size(), 1u);
-    const plik& entry = pliki[0];
+    ASSERT_TRUE(addSubtitleFile(entries, film, 0));
+    ASSERT_EQ(entries.size(), 1u);
+    const plik& entry = entries[0];
     EXPECT_EQ(entry.nazwa, "Film.txt");
     EXPECT_EQ(entry.katalog, dir.path().string() + "/");
     EXPECT_EQ(entry.sciezka(), film);
@@ -33,20 +33,20 @@ TEST(DodajPlikZNapisami, AddsSubtitleFilesOnly) {
     EXPECT_FALSE(entry.zaznaczony);
 }
 
-TEST(DodajPlikZNapisami, DisablesReadOnlyHiddenAndSystemFiles) {
+TEST(AddSubtitleFile, DisablesReadOnlyHiddenAndSystemFiles) {
     TempDir dir;
     const std::string path = dir.write("a.txt", "{1}{2}x").string();
     for (const unsigned bits : {kReadOnly, kHidden, kSystem, kVolumeLabel}) {
-        std::vector<plik> pliki;
-        ASSERT_TRUE(DodajPlikZNapisami(pliki, path, bits));
-        EXPECT_FALSE(pliki[0].wlaczony) << bits;
+        std::vector<plik> entries;
+        ASSERT_TRUE(addSubtitleFile(entries, path, bits));
+        EXPECT_FALSE(entries[0].wlaczony) << bits;
     }
-    std::vector<plik> pliki;
-    ASSERT_TRUE(DodajPlikZNapisami(pliki, path, kDirectory | 32));
-    EXPECT_TRUE(pliki[0].wlaczony);
+    std::vector<plik> entries;
+    ASSERT_TRUE(addSubtitleFile(entries, path, kDirectory | 32));
+    EXPECT_TRUE(entries[0].wlaczony);
 }
 
-TEST(DodajPlikZNapisami, AMicroDvdHeaderGivesTheRateWhenNoMovieDoes) {
+TEST(AddSubtitleFile, AMicroDvdHeaderGivesTheRateWhenNoMovieDoes) {
     struct Case {
         std::string bytes;
         bool withMovie;
@@ -71,18 +71,18 @@ TEST(DodajPlikZNapisami, AMicroDvdHeaderGivesTheRateWhenNoMovieDoes) {
         const std::string path = dir.write("f.txt", c.bytes).string();
         if (c.withMovie)
             dir.write("f.avi", aviBytes(50000, 10, 1, 1));
-        std::vector<plik> pliki;
-        ASSERT_TRUE(DodajPlikZNapisami(pliki, path, 0)) << c.bytes;
-        EXPECT_EQ(pliki[0].fpsFilmu, c.fps) << c.bytes;
+        std::vector<plik> entries;
+        ASSERT_TRUE(addSubtitleFile(entries, path, 0)) << c.bytes;
+        EXPECT_EQ(entries[0].fpsFilmu, c.fps) << c.bytes;
     }
 }
 
-TEST(DodajPlikZNapisami, AMovieWithAnAbsurdRateGivesWayToTheHeader) {
+TEST(AddSubtitleFile, AMovieWithAnAbsurdRateGivesWayToTheHeader) {
     TempDir dir;
     const std::string path = dir.write("f.txt", "{1}{1}25\n{10}{20}x\n").string();
     dir.write("f.avi", aviBytes(1, 10, 1, 1)); // a microsecond per frame
-    std::vector<plik> pliki;
-    ASSERT_TRUE(DodajPlikZNapisami(pliki, path, 0));
-    EXPECT_EQ(pliki[0].fpsFilmu, 25.0L);
-    EXPECT_EQ(pliki[0].film.width, 0);
+    std::vector<plik> entries;
+    ASSERT_TRUE(addSubtitleFile(entries, path, 0));
+    EXPECT_EQ(entries[0].fpsFilmu, 25.0L);
+    EXPECT_EQ(entries[0].film.width, 0);
 }

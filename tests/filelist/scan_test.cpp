@@ -19,17 +19,17 @@ namespace fs = std::filesystem;
 namespace {
 
 // The entries' paths relative to `root`, in list order.
-std::vector<std::string> relativePaths(const std::vector<plik>& pliki, const fs::path& root) {
+std::vector<std::string> relativePaths(const std::vector<plik>& entries, const fs::path& root) {
     std::vector<std::string> paths;
-    for (const auto& entry : pliki)
+    for (const auto& entry : entries)
         paths.push_back(entry.sciezka().substr(root.string().size() + 1));
     return paths;
 }
 
-std::vector<std::string> walk(const fs::path& root, bool podfoldery) {
-    std::vector<plik> pliki;
-    drzewo(root.string(), podfoldery, pliki);
-    return relativePaths(pliki, root);
+std::vector<std::string> walk(const fs::path& root, bool subfolders) {
+    std::vector<plik> entries;
+    drzewo(root.string(), subfolders, entries);
+    return relativePaths(entries, root);
 }
 
 } // namespace
@@ -50,9 +50,9 @@ TEST(Drzewo, WalksDepthFirstWithOwnFilesFirst) {
               (std::vector<std::string>{"a.TXT", "b.txt", "X/x.txt", "X/deeper/d.txt", "Y/y.txt"}));
     EXPECT_EQ(walk(root, false), (std::vector<std::string>{"a.TXT", "b.txt"}));
     // A root given with or without its final slash gives the same paths.
-    std::vector<plik> pliki;
-    drzewo(root.string() + "/", false, pliki);
-    EXPECT_EQ(relativePaths(pliki, root), walk(root, false));
+    std::vector<plik> entries;
+    drzewo(root.string() + "/", false, entries);
+    EXPECT_EQ(relativePaths(entries, root), walk(root, false));
 }
 
 TEST(Drzewo, SkipsHiddenDirectoriesButOffersHiddenAndReadOnlyFiles) {
@@ -63,13 +63,13 @@ TEST(Drzewo, SkipsHiddenDirectoriesButOffersHiddenAndReadOnlyFiles) {
     dir.write("ok.txt", "{1}{2}o");
     fs::permissions(readOnly, fs::perms::owner_read);
 
-    std::vector<plik> pliki;
-    drzewo(dir.path().string(), true, pliki);
-    ASSERT_EQ(relativePaths(pliki, dir.path()),
+    std::vector<plik> entries;
+    drzewo(dir.path().string(), true, entries);
+    ASSERT_EQ(relativePaths(entries, dir.path()),
               (std::vector<std::string>{".dot.txt", "ok.txt", "ro.txt"}));
-    EXPECT_FALSE(pliki[0].wlaczony);
-    EXPECT_TRUE(pliki[1].wlaczony);
-    EXPECT_FALSE(pliki[2].wlaczony); // also for root, who could write it
+    EXPECT_FALSE(entries[0].wlaczony);
+    EXPECT_TRUE(entries[1].wlaczony);
+    EXPECT_FALSE(entries[2].wlaczony); // also for root, who could write it
 }
 
 TEST(Drzewo, NeverOpensFifosSocketsOrDirectoriesNamedTxt) {
@@ -114,9 +114,9 @@ TEST(Drzewo, ADirectoryThatCannotBeListedContributesNothing) {
     // Every listing of "shut" fails, as for a drive that is not ready.
     testing_support::FailingFileSystem failing;
     failing.failOn(testing_support::Call::listDirectory, (dir.path() / "shut").string(), EACCES);
-    std::vector<plik> pliki;
-    drzewo(dir.path().string(), true, pliki, failing);
-    EXPECT_EQ(relativePaths(pliki, dir.path()), (std::vector<std::string>{"open/o.txt"}));
+    std::vector<plik> entries;
+    drzewo(dir.path().string(), true, entries, failing);
+    EXPECT_EQ(relativePaths(entries, dir.path()), (std::vector<std::string>{"open/o.txt"}));
 }
 
 TEST(Drzewo, FindsMoviesInAnyLetterCaseAndNamesInAnyEncoding) {
@@ -125,12 +125,12 @@ TEST(Drzewo, FindsMoviesInAnyLetterCaseAndNamesInAnyEncoding) {
     dir.write(cp1250 + ".txt", "[1][2]x");
     dir.write(cp1250 + ".AVI", aviBytes(40000, 25, 1, 1));
     dir.write("other.txt", "[1][2]x");
-    std::vector<plik> pliki;
-    drzewo(dir.path().string(), false, pliki);
-    ASSERT_EQ(pliki.size(), 2u);
-    EXPECT_EQ(pliki[1].nazwa, cp1250 + ".txt");
-    EXPECT_EQ(pliki[1].fpsFilmu, 25.0L);
-    EXPECT_EQ(pliki[0].fpsFilmu, 0);
+    std::vector<plik> entries;
+    drzewo(dir.path().string(), false, entries);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].nazwa, cp1250 + ".txt");
+    EXPECT_EQ(entries[1].fpsFilmu, 25.0L);
+    EXPECT_EQ(entries[0].fpsFilmu, 0);
 }
 
 // A tree deeper than a path can name: every file a path reaches is listed, and what lies
@@ -140,14 +140,15 @@ TEST(Drzewo, ReturnsWhatNoPathCanReach) {
     dir.write("a.txt", "{1}{2}a");
     const testing_support::DeepTree tree(dir.path(), "{1}{2}deep");
 
-    std::vector<plik> pliki;
-    const auto unreachable = drzewo(dir.path().string(), true, pliki);
+    std::vector<plik> entries;
+    const auto unreachable = drzewo(dir.path().string(), true, entries);
     EXPECT_EQ(unreachable, (std::vector<std::string>{tree.longName(), tree.firstUnreachable()}));
-    ASSERT_EQ(pliki.size(), 1u);
-    EXPECT_EQ(pliki[0].nazwa, "a.txt");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].nazwa, "a.txt");
 
-    pliki.clear();
-    EXPECT_EQ(SzukajPliki(tree.lastReachable(), pliki), std::vector<std::string>{tree.longName()});
-    EXPECT_TRUE(pliki.empty());
-    EXPECT_TRUE(drzewo(dir.path().string(), false, pliki).empty());
+    entries.clear();
+    EXPECT_EQ(SzukajPliki(tree.lastReachable(), entries),
+              std::vector<std::string>{tree.longName()});
+    EXPECT_TRUE(entries.empty());
+    EXPECT_TRUE(drzewo(dir.path().string(), false, entries).empty());
 }

@@ -55,21 +55,3 @@ TEST(EntryHint, RunningTimeAsHoursMinutesSeconds) {
     EXPECT_EQ(durationText(36000), "10:00:00");
     EXPECT_EQ(durationText(445445), "123:44:05");
 }
-
-TEST(StatusPanels, CountTicksAndUnknownRates) {
-    std::vector<plik> pliki;
-    EXPECT_EQ(tickedText(pliki), "  Zaznaczono : 0/0");
-    EXPECT_EQ(unknownRatesText(pliki, true), "");
-
-    for (const Fps fps : {25.0L, 0.0L, 23.976L, 0.0L, 30.0L})
-        pliki.push_back(entryWith(fps, 0, 0, 0));
-    pliki[0].zaznaczony = pliki[3].zaznaczony = true;
-    pliki[3].wlaczony = false; // disabled entries count like any other
-    EXPECT_EQ(tickedText(pliki), "  Zaznaczono : 2/5");
-    EXPECT_EQ(unknownRatesText(pliki, true), "  Nieznane fps: 2/5");
-    EXPECT_TRUE(unknownRate(pliki[1], true));
-    EXPECT_FALSE(unknownRate(pliki[0], true));
-    // With the timing conversion off no entry is flagged.
-    EXPECT_EQ(unknownRatesText(pliki, false), "");
-    EXPECT_FALSE(unknownRate(pliki[1], false));
-}

@@ -36,11 +36,38 @@ constexpr const char* kSaved = "kolory=dword:0\nkroj=dword:0\nzamiana=dword:0\ns
                                "typ=dword:-1\nwysokosc=dword:700\nszerokosc=dword:800\n"
                                "top=dword:-30\nleft=dword:5000\nsciezka=sz:/mnt/filmy\n";
 
-bool operator==(const WindowSettings& a, const WindowSettings& b) {
-    return std::tie(a.kolory, a.kroj, a.zamiana, a.slesz, a.interpunkcja, a.format, a.kopia, a.fps,
-                    a.typ, a.wysokosc, a.szerokosc, a.top, a.left, a.sciezka) ==
-           std::tie(b.kolory, b.kroj, b.zamiana, b.slesz, b.interpunkcja, b.format, b.kopia, b.fps,
-                    b.typ, b.wysokosc, b.szerokosc, b.top, b.left, b.sciezka);
+// The values kSaved holds.
+WindowSettings savedValues() {
+    WindowSettings saved;
+    saved.options = {.korekty = {.kolory = false,
+                                 .kroj = false,
+                                 .slesz = true,
+                                 .zamiana = false,
+                                 .interpunkcja = false},
+                     .format = true,
+                     .kopia = true,
+                     .fps = 7,
+                     .typ = -1};
+    saved.wysokosc = 700;
+    saved.szerokosc = 800;
+    saved.top = -30;
+    saved.left = 5000;
+    saved.sciezka = "/mnt/filmy";
+    return saved;
+}
+
+// `settings` changed by `change`.
+template <typename Change> WindowSettings with(WindowSettings settings, Change change) {
+    change(settings);
+    return settings;
+}
+
+// kSaved with the line that starts as `from` replaced by `to`.
+std::string savedWith(const std::string& from, const std::string& to) {
+    std::string text = kSaved;
+    const size_t start = text.find(from);
+    text.replace(start, text.find('\n', start) + 1 - start, to);
+    return text;
 }
 
 } // namespace
@@ -57,98 +84,81 @@ TEST_F(WindowSettingsTest, FirstStartSavesTheDefaultsInOrderAndReadsThemBack) {
                          "left=dword:705\nsciezka=sz:/home/ola\n");
 }
 
-TEST_F(WindowSettingsTest, LoadsStoredValuesAsTheyAre) {
-    writeFile(kSaved);
-    WindowSettings u = defaults();
-    EXPECT_EQ(loadError(u), "");
-    WindowSettings expected{false, false, false, true, false, true, true,
-                            7,     -1,    700,   800,  -30,   5000, "/mnt/filmy"};
-    EXPECT_TRUE(u == expected);
-}
-
-TEST_F(WindowSettingsTest, AnyNonZeroNumberTicks) {
-    writeFile(std::string(kSaved).replace(0, 14, "kolory=dword:-5"));
-    WindowSettings u = defaults();
-    u.kolory = false;
-    EXPECT_EQ(loadError(u), "");
-    EXPECT_TRUE(u.kolory);
+// What a load makes of a stored file: the values read, the window's own kept for each value
+// that is missing or of another type, and the first such value's error.
+TEST_F(WindowSettingsTest, LoadsEachGoodValueAndKeepsTheWindowsForEachBadOne) {
+    struct Case {
+        std::string text;
+        WindowSettings start;
+        std::string error;
+        WindowSettings expected;
+    };
+    const WindowSettings saved = savedValues();
+    const WindowSettings first = defaults();
+    const std::vector<Case> cases = {
+        {kSaved, first, "", saved},
+        // Any non-zero number ticks.
+        {savedWith("kolory=", "kolory=dword:-5\n"),
+         with(first, [](auto& s) { s.options.korekty.kolory = false; }), "",
+         with(saved, [](auto& s) { s.options.korekty.kolory = true; })},
+        {savedWith("kolory=", ""), first, "Failed to get data for 'kolory'",
+         with(saved, [&](auto& s) { s.options.korekty.kolory = first.options.korekty.kolory; })},
+        {savedWith("typ=", ""), first, "Failed to get data for 'typ'",
+         with(saved, [&](auto& s) { s.options.typ = first.options.typ; })},
+        {savedWith("typ=", "typ=sz:MPL2\n"), first, "Invalid data type for 'typ'",
+         with(saved, [&](auto& s) { s.options.typ = first.options.typ; })},
+        {savedWith("left=", "left=hex:01,00,00,00\n"), first, "Invalid data type for 'left'",
+         with(saved, [&](auto& s) { s.left = first.left; })},
+        {savedWith("sciezka=", "sciezka=dword:1\n"), first, "Invalid data type for 'sciezka'",
+         with(saved, [&](auto& s) { s.sciezka = first.sciezka; })},
+        // A missing directory reads as empty.
+        {savedWith("sciezka=", ""), first, "", with(saved, [](auto& s) { s.sciezka = ""; })},
+        // The first of several bad values is reported.
+        {"fps=sz:25\nkopia=dword:1\n", first, "Failed to get data for 'kolory'",
+         with(first,
+              [](auto& s) {
+                  s.options.kopia = true;
+                  s.sciezka = "";
+              })},
+        // A store with only the update group keeps every value of the window.
+        {"[aktualizacja]\naktualizacja=hex:00,00,00,00,00,00,00,00\npomijaj=sz:\n", first,
+         "Failed to get data for 'kolory'", with(first, [](auto& s) { s.sciezka = ""; })},
+    };
+    for (const Case& c : cases) {
+        writeFile(c.text);
+        WindowSettings u = c.start;
+        EXPECT_EQ(loadError(u), c.error) << c.text;
+        EXPECT_TRUE(u == c.expected) << c.text;
+    }
 }
 
 TEST_F(WindowSettingsTest, SaveThenLoadRoundTrips) {
-    WindowSettings saved{false, true, false, true, false, true, false,
-                         6,     1,    451,   496,  0,     0,    std::string("/mnt/\xaf\xf3\xb3w")};
+    WindowSettings saved = savedValues();
+    saved.options = {.korekty = {.kolory = false,
+                                 .kroj = true,
+                                 .slesz = true,
+                                 .zamiana = false,
+                                 .interpunkcja = false},
+                     .format = true,
+                     .kopia = false,
+                     .fps = 6,
+                     .typ = 1};
+    saved.wysokosc = 451;
+    saved.szerokosc = 496;
+    saved.top = 0;
+    saved.left = 0;
+    saved.sciezka = "/mnt/\xaf\xf3\xb3w";
     SettingsStore store(file());
-    zapiszUstawienia(store, saved);
+    saveWindowSettings(store, saved);
     WindowSettings loaded = defaults();
     loadWindowSettings(store, loaded);
     EXPECT_TRUE(loaded == saved);
 }
 
-TEST_F(WindowSettingsTest, ABadValueKeepsItsDefaultAndTheOthersAreRead) {
-    struct Case {
-        std::string from, to, error;
-    };
-    const std::vector<Case> cases = {
-        {"kolory=dword:0\n", "", "Failed to get data for 'kolory'"},
-        {"typ=dword:-1\n", "", "Failed to get data for 'typ'"},
-        {"typ=dword:-1\n", "typ=sz:MPL2\n", "Invalid data type for 'typ'"},
-        {"left=dword:5000\n", "left=hex:01,00,00,00\n", "Invalid data type for 'left'"},
-        {"sciezka=sz:/mnt/filmy\n", "sciezka=dword:1\n", "Invalid data type for 'sciezka'"},
-    };
-    const WindowSettings saved{false, false, false, true, false, true, true,
-                               7,     -1,    700,   800,  -30,   5000, "/mnt/filmy"};
-    for (const auto& c : cases) {
-        std::string text = kSaved;
-        text.replace(text.find(c.from), c.from.size(), c.to);
-        writeFile(text);
-        WindowSettings u = defaults();
-        EXPECT_EQ(loadError(u), c.error);
-        WindowSettings expected = saved;
-        const std::string name = c.from.substr(0, c.from.find('='));
-        if (name == "kolory")
-            expected.kolory = defaults().kolory;
-        else if (name == "typ")
-            expected.typ = defaults().typ;
-        else if (name == "left")
-            expected.left = defaults().left;
-        else
-            expected.sciezka = defaults().sciezka;
-        EXPECT_TRUE(u == expected) << c.error;
-    }
-}
-
-TEST_F(WindowSettingsTest, TheFirstOfSeveralBadValuesIsReported) {
-    writeFile("fps=sz:25\nkopia=dword:1\n");
-    WindowSettings u = defaults();
-    EXPECT_EQ(loadError(u), "Failed to get data for 'kolory'");
-    WindowSettings expected = defaults();
-    expected.kopia = true;
-    expected.sciezka = ""; // missing, so empty
-    EXPECT_TRUE(u == expected);
-}
-
-TEST_F(WindowSettingsTest, AStoreWithOnlyTheUpdateGroupKeepsEveryDefault) {
-    writeFile("[aktualizacja]\naktualizacja=hex:00,00,00,00,00,00,00,00\npomijaj=sz:\n");
-    WindowSettings u = defaults();
-    EXPECT_EQ(loadError(u), "Failed to get data for 'kolory'");
-    WindowSettings expected = defaults();
-    expected.sciezka = ""; // missing, so empty
-    EXPECT_TRUE(u == expected);
-}
-
-TEST_F(WindowSettingsTest, AMissingDirectoryReadsAsEmpty) {
-    std::string saved = kSaved;
-    saved.erase(saved.find("sciezka"));
-    writeFile(saved);
-    WindowSettings u = defaults();
-    EXPECT_EQ(loadError(u), "");
-    EXPECT_EQ(u.sciezka, "");
-}
-
 TEST_F(WindowSettingsTest, SavingKeepsTheUpdateGroup) {
     writeFile(std::string(kSaved) + "[aktualizacja]\npomijaj=sz:Wersja 2.0\n");
     SettingsStore store(file());
-    zapiszUstawienia(store, defaults());
+    saveWindowSettings(store, defaults());
     EXPECT_EQ(store.readGroup("aktualizacja")->string("pomijaj"), "Wersja 2.0");
     EXPECT_EQ(store.readGroup(kMainGroup)->dword("left"), 705);
 }

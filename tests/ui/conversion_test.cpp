@@ -67,8 +67,8 @@ TEST_F(FileList, AFailedRunShowsTheErrorAndLeavesEveryFileAndTheList) {
     ::chmod(readOnly.c_str(), 0444);
     const fs::path writable = dir.write("b.txt", kMdvd);
     showTree();
-    form->tickEntry(0);
-    form->tickEntry(1);
+    form->pliki().setTicked(0, true);
+    form->pliki().setTicked(1, true);
     form->format->setChecked(true);
 
     bool hourglassWhileShown = true;
@@ -134,7 +134,7 @@ TEST_F(FileList, NamesAreKeptAsTheFileSystemsBytes) {
     showTree();
     ASSERT_EQ(names(), (std::vector<std::string>{name}));
     EXPECT_EQ(form->pliki()[0].sciezka(), file.string());
-    form->tickEntry(0);
+    form->pliki().setTicked(0, true);
     form->format->setChecked(true);
     form->typ->setCurrentIndex(1); // to MPL2
     form->GlyphButton3Click();

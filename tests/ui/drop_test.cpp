@@ -98,8 +98,8 @@ void drop(Tform1& form, const std::vector<std::filesystem::path>& paths) {
 
 std::vector<std::string> names(const Tform1& form) {
     std::vector<std::string> result;
-    for (const plik& wpis : form.pliki())
-        result.push_back(wpis.nazwa);
+    for (const plik& entry : form.pliki())
+        result.push_back(entry.nazwa);
     return result;
 }
 

@@ -12,12 +12,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <filesystem>
@@ -109,7 +112,7 @@ TEST_F(FileList, HiddenAndReadOnlyFilesAreEntriesNobodyCanTickByHand) {
     EXPECT_TRUE(form->start->buttonEnabled());
 
     // The program may tick a disabled entry; untick-all clears it too.
-    form->tickEntry(0);
+    form->pliki().setTicked(0, true);
     EXPECT_EQ(panel(1), QStringLiteral("  Zaznaczono : 2/3"));
     form->GlyphButton1Click();
     EXPECT_EQ(panel(1), QStringLiteral("  Zaznaczono : 0/3"));
@@ -321,4 +324,86 @@ TEST_F(FileList, NamesThatAreNotUtf8ShowAsWindows1250) {
                           "b/ok"),
               "a\xEF\xBF\xBD"
               "b/ok"); // unassigned byte
+}
+
+TEST_F(FileList, KeysMoveTheCurrentRowWithinTheListAndKeepItInView) {
+    for (int i = 0; i < 40; ++i)
+        dir.write("n" + std::to_string(10 + i) + ".txt", kMdvd);
+    showTree();
+    TFileListView& view = *form->fileListView;
+    view.setFocus();
+    QScrollBar* bar = form->ScrollBox1->verticalScrollBar();
+    // A page is as many whole rows as the list box shows: 211 / 15.
+    ASSERT_EQ(form->ScrollBox1->viewport()->height() / 15, 14);
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::size_t current;
+    };
+    const std::vector<Step> steps = {
+        {Qt::Key_Up, {}, 0}, // at the top it stays
+        {Qt::Key_Down, {}, 1},
+        {Qt::Key_Down, {}, 2},
+        {Qt::Key_Up, {}, 1},
+        {Qt::Key_PageDown, {}, 15},
+        {Qt::Key_PageDown, {}, 29},
+        {Qt::Key_PageDown, {}, 39}, // held at the last row
+        {Qt::Key_Down, {}, 39},
+        {Qt::Key_PageUp, {}, 25},
+        {Qt::Key_Home, {}, 0},
+        {Qt::Key_PageUp, {}, 0},
+        {Qt::Key_End, {}, 39},
+        {Qt::Key_Up, {}, 38},
+        {Qt::Key_Home, Qt::ControlModifier, 38}, // Ctrl and Alt leave the keys to others
+        {Qt::Key_Down, Qt::AltModifier, 38},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(&view, step.key, step.modifiers);
+        EXPECT_EQ(view.currentRow(), step.current) << step.key;
+        const QRect field = view.fieldRect(view.currentRow());
+        EXPECT_GE(field.top() - bar->value(), 0) << step.key;
+        EXPECT_LE(field.bottom() - bar->value(), form->ScrollBox1->viewport()->height())
+            << step.key;
+    }
+    // Space ticks the current row, wherever the keys took it.
+    QTest::keyClick(&view, Qt::Key_Space);
+    EXPECT_TRUE(form->pliki()[38].zaznaczony);
+    EXPECT_EQ(panel(1), QStringLiteral("  Zaznaczono : 1/40"));
+}
+
+TEST_F(FileList, TheMenuKeyOpensTheCurrentEntrysMenu) {
+    showTree();
+    TFileListView& view = *form->fileListView;
+    // What the menu offers, and for which row; the preview itself is not opened here.
+    QObject::disconnect(&view, &TFileListView::previewRequested, form.get(), nullptr);
+    std::vector<std::size_t> requested;
+    QObject::connect(&view, &TFileListView::previewRequested,
+                     [&requested](std::size_t row) { requested.push_back(row); });
+    const auto pressMenuKey = [&view] {
+        bool opened = false;
+        QTimer::singleShot(50, [&opened] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            opened = true;
+            EXPECT_EQ(menu->objectName(), QStringLiteral("entryMenu"));
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, view.rect().center(),
+                                view.mapToGlobal(view.rect().center()));
+        QApplication::sendEvent(&view, &event);
+        QTest::qWait(100);
+        return opened;
+    };
+    EXPECT_FALSE(pressMenuKey()); // an empty list has no entry to offer
+
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        dir.write(name, kMdvd);
+    form->DirectoryListBox1Change();
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_End);
+    QTest::keyClick(&view, Qt::Key_Up);
+    ASSERT_TRUE(pressMenuKey());
+    EXPECT_EQ(requested, std::vector<std::size_t>{1});
 }

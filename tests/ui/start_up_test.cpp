@@ -228,9 +228,9 @@ TEST_F(StartUp, TheCommandLineTicksItsFileEvenWhenTheUserCouldNot) {
     std::filesystem::create_directory_symlink(filmy, home() / "skrot");
     const auto ticked = [this] {
         std::vector<std::string> names;
-        for (const plik& wpis : form->pliki())
-            if (wpis.zaznaczony)
-                names.push_back(wpis.nazwa);
+        for (const plik& entry : form->pliki())
+            if (entry.zaznaczony)
+                names.push_back(entry.nazwa);
         return names;
     };
     const struct {

@@ -42,8 +42,8 @@ protected:
                 run.calls.push_back(notice);
                 run.storedDuringCall = state();
                 const QString firstLine =
-                    notice.tekst.split(QRegularExpression("\r\n|\n|\r")).first();
-                run.shown = shouldShowNotice(firstLine, notice.pomijana);
+                    notice.text.split(QRegularExpression("\r\n|\n|\r")).first();
+                run.shown = shouldShowNotice(firstLine, notice.skipped);
             },
             {file(), QUrl(base + "/soft/trelomat.txt"), limit});
         QObject::connect(worker, &QThread::finished, &testApp(), [&] { finished = true; });
@@ -70,7 +70,7 @@ TEST_F(UpdateCheckTest, FirstStartCreatesTheStateAndChecks) {
     const CheckRun run = check(server.base());
     EXPECT_EQ(server.requests(), 1);
     ASSERT_EQ(run.calls.size(), 1u);
-    EXPECT_EQ(run.calls[0].tekst, announcement);
+    EXPECT_EQ(run.calls[0].text, announcement);
     EXPECT_FALSE(run.shown) << "the running version";
     EXPECT_EQ(run.storedDuringCall->aktualizacja, 0.0) << "the date is stored after the call";
     EXPECT_EQ(state()->aktualizacja, today());
@@ -108,8 +108,8 @@ TEST_F(UpdateCheckTest, AnnouncementsDecideTheDialog) {
         HttpServer server(Behaviour::Answer, c.body);
         const CheckRun run = check(server.base());
         ASSERT_EQ(run.calls.size(), 1u) << c.body.toStdString();
-        EXPECT_EQ(run.calls[0].tekst, announcementText(c.body));
-        EXPECT_EQ(run.calls[0].pomijana.toStdString(), c.skipped);
+        EXPECT_EQ(run.calls[0].text, announcementText(c.body));
+        EXPECT_EQ(run.calls[0].skipped.toStdString(), c.skipped);
         EXPECT_EQ(run.shown, c.shown) << c.body.toStdString();
         EXPECT_EQ(state()->aktualizacja, today()) << c.body.toStdString();
     }
@@ -146,7 +146,7 @@ TEST_F(UpdateCheckTest, OnlyTheFirst1024BytesAreUsed) {
     HttpServer server(Behaviour::Answer, body);
     const CheckRun run = check(server.base());
     ASSERT_EQ(run.calls.size(), 1u);
-    EXPECT_EQ(run.calls[0].tekst, QString::fromLatin1(body.left(1024)));
+    EXPECT_EQ(run.calls[0].text, QString::fromLatin1(body.left(1024)));
 }
 
 TEST_F(UpdateCheckTest, FailedExchangesStaySilentAndStoreNoDate) {
@@ -183,7 +183,7 @@ TEST_F(UpdateCheckTest, ASlowHugeAnswerIsCutAfter1024Bytes) {
     HttpServer server(Behaviour::SlowTenMegs);
     const CheckRun run = check(server.base());
     ASSERT_EQ(run.calls.size(), 1u);
-    EXPECT_EQ(run.calls[0].tekst, QString(1024, u'w'));
+    EXPECT_EQ(run.calls[0].text, QString(1024, u'w'));
     EXPECT_TRUE(waitUntil([&] { return server.clientClosed(); }));
     EXPECT_LT(server.bytesSent(), 1024 * 1024) << "the rest is never fetched";
 }
@@ -251,7 +251,7 @@ TEST_F(UpdateCheckTest, ASkipStoredByTheDialogSilencesThatVersion) {
     HttpServer server(Behaviour::Answer, "Wersja 1.4.0 \x96 poprawki \xb9\xea\r\nOpis.\r\n");
     const CheckRun run = check(server.base());
     ASSERT_EQ(run.calls.size(), 1u);
-    EXPECT_EQ(run.calls[0].pomijana, line);
+    EXPECT_EQ(run.calls[0].skipped, line);
     EXPECT_FALSE(run.shown);
     EXPECT_EQ(state()->aktualizacja, today());
 }

@@ -39,14 +39,6 @@ inline QStringList fpsItems() {
     return items;
 }
 
-// The item of `fps` chosen before the user chooses one.
-inline int initialFpsIndex() {
-    for (size_t i = 0; i < DomyslneFps.size(); ++i)
-        if (DomyslneFps[i].value == kInitialFps)
-            return static_cast<int>(i);
-    return -1;
-}
-
 // The rate of `fps`'s item `index`; nothing when no valid item is chosen.
 inline std::optional<Fps> fpsAt(int index) {
     if (index < 0 || index >= static_cast<int>(DomyslneFps.size()))

@@ -11,7 +11,7 @@
 
 namespace trelomat {
 
-Wersja::Wersja(PokazNowaWersje show, UpdateCheckConfig config)
+Wersja::Wersja(NoticeHandler show, UpdateCheckConfig config)
     : show_(std::move(show)), config_(std::move(config)) {
     if (config_.settingsFile.empty())
         config_.settingsFile = SettingsStore::defaultFile();
@@ -38,15 +38,14 @@ void Wersja::run() {
     if (!checkDueToday(state, QDate::currentDate()))
         return;
 
-    const QString tekst = announcementText(fetchAnnouncement(config_.url, config_.limit));
-    if (tekst.isEmpty())
+    const QString text = announcementText(fetchAnnouncement(config_.url, config_.limit));
+    if (text.isEmpty())
         return;
 
     // This object lives on the window thread for as long as the worker runs, so the call lands
     // there. A call dropped because the application is ending leaves `shown` false.
     bool shown = false;
-    const NewVersionNotice notice{tekst,
-                                  state ? QString::fromStdString(state->pomijaj) : QString()};
+    const NewVersionNotice notice{text, state ? QString::fromStdString(state->pomijaj) : QString()};
     QMetaObject::invokeMethod(
         this,
         [&] {

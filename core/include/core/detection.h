@@ -26,7 +26,9 @@ std::optional<SubtitleFormat> Czynapisy(const std::string& path,
 struct DetectedFile {
     std::optional<SubtitleFormat> format; // nothing: not a subtitle file
     std::optional<Fps> headerFps;
-    mode_t mode = 0; // the opened file's mode bits
+    mode_t mode = 0;  // the opened file's mode bits
+    dev_t device = 0; // the opened file's device and inode: which file it is
+    ino_t inode = 0;
 };
 
 // Czynapisy with the header's rate, from the same single open and read of the first line.

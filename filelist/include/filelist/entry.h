@@ -19,6 +19,13 @@ inline constexpr unsigned kSystem = 4;
 inline constexpr unsigned kVolumeLabel = 8;
 inline constexpr unsigned kDirectory = 16;
 
+// Which file a path reaches: its device and inode.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // One entry of the file list, without its controls.
 struct plik {
     std::string nazwa;   // the check box caption: the file name, as bytes
@@ -28,24 +35,25 @@ struct plik {
     SubtitleFormat znacznik = SubtitleFormat::MicroDvd;
     bool wlaczony = true;    // false for read-only, hidden and system files
     bool zaznaczony = false; // ticked for the run
-    MovieData film;          // what the AVI probe found, for the hint
+    MovieData film;          // what the movie probe found, for the hint
+    FileIdentity identity;   // the file found when the entry was made
 
     // The full path: katalog followed by the file name.
     std::string sciezka() const { return katalog + nazwa; }
 };
 
-// Appends an entry for the file `sciezka` with attribute bits `atrybuty` when it is a subtitle
-// file; returns whether it did. The entry carries the movie data of the AVI beside it; a
-// MicroDVD file without movie data whose first line is a frame-rate header ("{1}{1}25") takes
-// its rate from there.
-bool DodajPlikZNapisami(std::vector<plik>& pliki, const std::string& sciezka, unsigned atrybuty,
-                        FileSystem& fs = FileSystem::real());
+// Appends an entry for the file `path` with attribute bits `attributes` when it is a subtitle
+// file; returns whether it did. The entry carries the movie data of the movie beside it and the
+// identity of the file it read; a MicroDVD file without movie data whose first line is a
+// frame-rate header ("{1}{1}25") takes its rate from there.
+bool addSubtitleFile(std::vector<plik>& entries, const std::string& path, unsigned attributes,
+                     FileSystem& fs = FileSystem::real());
 
 // The same for the walk, which already knows `directoryNames`, the names in the file's
-// directory, and so finds an AVI in another letter case without listing the directory again.
-// Its `atrybuty` tell only the kind of file and whether it is hidden; the read-only bit is
+// directory, and so finds a movie in another letter case without listing the directory again.
+// Its `attributes` tell only the kind of file and whether it is hidden; the read-only bit is
 // found here, for the files that become entries.
-bool DodajPlikZNapisami(std::vector<plik>& pliki, const std::string& sciezka, unsigned atrybuty,
-                        const DirectoryNames& directoryNames, FileSystem& fs);
+bool addSubtitleFile(std::vector<plik>& entries, const std::string& path, unsigned attributes,
+                     const DirectoryNames& directoryNames, FileSystem& fs);
 
 } // namespace trelomat

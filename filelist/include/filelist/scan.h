@@ -8,34 +8,34 @@
 
 namespace trelomat {
 
-// Offers every "*.txt" name directly in the directory `katalog` (any letter case, any
-// attributes) to DodajPlikZNapisami, in the order of the listing: names sorted ignoring the
+// Offers every "*.txt" name directly in the directory `directory` (any letter case, any
+// attributes) to addSubtitleFile, in the order of the listing: names sorted ignoring the
 // letter case. A directory that cannot be listed offers nothing. Returns the paths of the
 // "*.txt" names too long for the system to open, which are offered to nobody.
-std::vector<std::string> SzukajPliki(const std::string& katalog, std::vector<plik>& pliki,
+std::vector<std::string> SzukajPliki(const std::string& directory, std::vector<plik>& entries,
                                      FileSystem& fs = FileSystem::real());
 
 // What is said of each path that a walk could not reach.
 inline constexpr char kPathTooLong[] = "path too long to reach, skipped";
 
-// Walks `katalog`: its own files; with `podfoldery` then each subdirectory's whole subtree,
+// Walks `directory`: its own files; with `subfolders` then each subdirectory's whole subtree,
 // depth first in listing order. Hidden directories (a name starting with ".") are not entered,
 // nor is any directory twice, so a symbolic-link loop ends. FIFOs, sockets and devices are
 // never opened. The list of a 20,000-file tree is built without a second listing per
-// directory: katalog /f with /f/a.txt, /f/X/x.txt and /f/Y/y.txt gives a.txt, x.txt, y.txt.
+// directory: directory /f with /f/a.txt, /f/X/x.txt and /f/Y/y.txt gives a.txt, x.txt, y.txt.
 // Returns what it could not reach because the path is too long for the system to name (the
 // limit of a path, PATH_MAX): such "*.txt" files, and such directories with a final "/".
 // Callers report them; a deeper walk would find files that nothing else could open.
-std::vector<std::string> drzewo(const std::string& katalog, bool podfoldery,
-                                std::vector<plik>& pliki, FileSystem& fs = FileSystem::real());
+std::vector<std::string> drzewo(const std::string& directory, bool subfolders,
+                                std::vector<plik>& entries, FileSystem& fs = FileSystem::real());
 
 // The attribute bits of one file, as the walk gives them: kHidden for a name starting with
 // ".", kSystem for anything but a regular file or directory, kReadOnly, kDirectory.
-unsigned fileAttributes(const std::string& sciezka, FileSystem& fs = FileSystem::real());
+unsigned fileAttributes(const std::string& path, FileSystem& fs = FileSystem::real());
 
-// The subdirectories of `katalog` that a directory list shows, by name: not hidden, symbolic
+// The subdirectories of `directory` that a directory list shows, by name: not hidden, symbolic
 // links to directories included, in the walk's listing order. None when it cannot be listed.
-std::vector<std::string> listSubdirectories(const std::string& katalog,
+std::vector<std::string> listSubdirectories(const std::string& directory,
                                             FileSystem& fs = FileSystem::real());
 
 } // namespace trelomat

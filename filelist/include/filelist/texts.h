@@ -3,10 +3,10 @@
 #include "core/frame_rates.h"
 #include "filelist/entry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace trelomat {
 
@@ -19,15 +19,15 @@ std::string durationText(std::int32_t seconds);
 
 // The hint of an entry: its directory and, when the movie's height is known, the lines
 // "Rozdzielczosc: 720x576", "fps: 25.000" and "Czas trwania : 01:30:00", joined by CR LF.
-std::string entryHint(const plik& wpis, std::string_view separator);
+std::string entryHint(const plik& entry, std::string_view separator);
 
-// Status panel 2: "  Zaznaczono : 2/3".
-std::string tickedText(const std::vector<plik>& pliki);
+// Status panel 2: "  Zaznaczono : 2/3" for 2 ticked of 3 entries.
+std::string tickedText(std::size_t ticked, std::size_t total);
 
 // Whether an entry shows in red: the timing conversion is on and its movie rate is unknown.
-bool unknownRate(const plik& wpis, bool format);
+bool unknownRate(const plik& entry, bool conversion);
 
-// Status panel 3: "  Nieznane fps: 2/5", or "" when no entry is flagged.
-std::string unknownRatesText(const std::vector<plik>& pliki, bool format);
+// Status panel 3: "  Nieznane fps: 2/5" for 2 flagged of 5 entries, or "" when none is flagged.
+std::string unknownRatesText(std::size_t flagged, std::size_t total);
 
 } // namespace trelomat

@@ -1,33 +1,27 @@
 #pragma once
 
-#include "filelist/entry.h"
+#include "filelist/file_list_model.h"
 
 #include <QRect>
 #include <QWidget>
 #include <cstddef>
-#include <vector>
 
 class QScrollArea;
 
 namespace trelomat {
 
-// The entries of the file list, drawn row by row inside the list box's content widget: each
+// The entries of a file list, drawn row by row inside the list box's content widget: each
 // entry is a check box carrying the file name and the hint, and beside it a label carrying the
 // format, at the list's row geometry. Drawing the rows, rather than a pair of widgets per
-// entry, keeps a list of tens of thousands of files light and fast. The user ticks an enabled
-// entry with the mouse or, on the current row, with the space bar; the arrow keys move between
-// rows. The widget covers its parent, which the list box scrolls, and sets the parent's
-// height to the rows' extent.
+// entry, keeps a list of tens of thousands of files light and fast. The view follows the list's
+// changes and hands the user's ticks to it: the mouse or, on the current row, the space bar
+// ticks an enabled entry; the arrow and page keys move between rows. The widget covers its
+// parent, which the list box scrolls, and sets the parent's height to the rows' extent.
 class TFileListView final : public QWidget {
     Q_OBJECT
 
 public:
-    TFileListView(std::vector<plik>& pliki, QScrollArea& listBox, QWidget* content);
-
-    // Shows every entry of the list; entries added later stay off the screen until the next
-    // call. The scroll range follows.
-    void placeRows();
-    std::size_t shownRows() const { return shown_; }
+    TFileListView(FileListModel& list, QScrollArea& listBox, QWidget* content);
 
     // The check boxes' width; the labels stand 10 pixels to the right of the check boxes.
     void setFieldWidth(int width);
@@ -48,8 +42,6 @@ public:
     std::size_t currentRow() const { return current_; }
 
 signals:
-    // The user changed an entry's ticked state.
-    void ticksChanged();
     // The user chose "Podgląd zmian" in an entry's context menu.
     void previewRequested(std::size_t row);
 
@@ -66,9 +58,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    std::vector<plik>& pliki_;
+    FileListModel& list_;
     QScrollArea& listBox_;
-    std::size_t shown_ = 0;
     int fieldWidth_ = 395;
     bool redUnknown_ = false;
     std::size_t current_ = 0;
@@ -78,9 +69,11 @@ private:
 
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+    void listChanged(const ListChange& change);
+    // Gives every entry of the list its row; the scroll range follows.
+    void placeRows();
     // The row whose check box lies under `point`, or kNone.
     std::size_t fieldAt(QPoint point) const;
-    void toggle(std::size_t row);
     void makeCurrent(std::size_t row);
     void updateRow(std::size_t row);
 };

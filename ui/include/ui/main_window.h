@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/conversion_run.h"
-#include "core/corrections.h"
-#include "filelist/entry.h"
+#include "filelist/file_list_model.h"
+#include "settings/window_settings.h"
 #include "ui/volumes.h"
 
 #include <QWidget>
@@ -127,16 +127,16 @@ public:
     // from the shown directory, subdirectories included while `podfoldery` is ticked.
     void DirectoryListBox1Change();
     void podfolderyClick();
-    // Adds and places an entry for the file `path` with the attribute bits `attributes`
-    // (filelist/scan.h, fileAttributes) when it is a subtitle file; returns whether it did. The
-    // caller then runs KliknieciePliku, okienkoPlikow, KoloryPlikow and updateTickButtons.
+    // Adds an entry for the file `path` with the attribute bits `attributes` (filelist/scan.h,
+    // fileAttributes) when it is a subtitle file; returns whether it did. The list shows it, and
+    // the counters and the tick buttons follow, at once.
     bool DodajPlikZNapisami(const std::filesystem::path& path, unsigned attributes);
     // Recounts the ticked entries: status panel 2, `start`, `brak` for an empty list.
     void KliknieciePliku();
     // The check boxes' width for the number of entries and the list box's height.
     void okienkoPlikow();
-    // Red text for entries with an unknown movie rate while the timing conversion is on;
-    // status panel 3.
+    // Red text for entries with an unknown movie rate while the timing conversion is on (the
+    // option `format`); status panel 3.
     void KoloryPlikow();
     void GlyphButton1Click(); // untick every entry
     void GlyphButton2Click(); // tick every enabled entry
@@ -144,10 +144,9 @@ public:
     void ScrollBox1MouseWheelDown();
     void ScrollBox1MouseWheelUp();
 
-    // The entries, in list order.
-    const std::vector<plik>& pliki() const { return pliki_; }
-    // Ticks or unticks an entry, enabled or not, and recounts.
-    void tickEntry(std::size_t index, bool ticked = true);
+    // The file list. The window and its list view follow each change of it, whoever makes it.
+    FileListModel& pliki() { return pliki_; }
+    const FileListModel& pliki() const { return pliki_; }
     // The tick-all and untick-all buttons show while the list holds two or more entries.
     void updateTickButtons();
     bool tickButtonsShown() const;
@@ -157,26 +156,21 @@ public:
 
 private:
     void createFileListBehaviour();
+    // The counters, the colours and the tick buttons follow the list.
+    void listChanged(const ListChange& change);
     // The phase word in the first status panel, painted at once.
     void showPhase(const char* phase);
 
-    std::vector<plik> pliki_;
+    FileListModel pliki_;
     int wheelAngle_ = 0; // the wheel's turn not yet taken as whole notches
 
-    // ---- The run (conversion.cpp) and the options it shares with the settings ----
+    // ---- The options (window_settings.cpp) and the run (conversion.cpp) ----
 public:
-    // What the option controls hold, read once for a run or a settings save. The combo boxes'
-    // item indexes stay here, next to the controls they come from.
-    struct Options {
-        OpcjeKorekty korekty;
-        bool format = false;
-        int typ = -1; // the chosen item of `typ`, -1 for none
-        int fps = -1; // the chosen item of `fps`, -1 for none
-        bool kopia = false;
-    };
-    Options readOptions() const;
-    // What the run makes of the options.
-    static RunOptions runOptions(const Options& options);
+    // What the option controls hold: the controls start from it and each change of one is
+    // written into it at once.
+    const WindowOptions& options() const { return options_; }
+    // What a run makes of the options.
+    RunOptions runOptions() const;
 
     // The conversion run over the ticked entries, then a rescan. A failure ends the run and is
     // shown in the error box with the file's name; the list is not rebuilt, but the entries
@@ -231,11 +225,17 @@ public:
 private:
     void createWindowBehaviour();
     void createDialogs();
+    // Writes each option control's changes into `options_`.
+    void bindOptions();
+    // Sets the option controls, each as a click would, to `options`.
+    void showOptions(const WindowOptions& options);
     // Makes the list box a drop target for files dragged from the desktop.
     void acceptDrops();
     void loadSettings();
     void highlightMenuEntry(QLabel* pointed);
     void placeDialog(QWidget& dialog) const;
+
+    WindowOptions options_;
 };
 
 } // namespace trelomat

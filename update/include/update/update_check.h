@@ -11,14 +11,15 @@ namespace trelomat {
 
 // What the check hands to the window thread when the server sent text.
 struct NewVersionNotice {
-    QString tekst;    // the announcement, all of it
-    QString pomijana; // the version line the user chose to skip; empty when none
+    QString text;    // the announcement, all of it
+    QString skipped; // the version line the user chose to skip; empty when none
 };
 
-// The window side of the check: fills the dialog's memo with `tekst`, takes its first visual
-// line L and shows the dialog modally when shouldShowNotice(L, pomijana) says so. It runs on
+// The window side of the check (TForm3::PokazNowaWersje): fills the dialog's memo with `text`,
+// takes its first visual line L and shows the dialog modally when shouldShowNotice(L, skipped)
+// says so. It runs on
 // the thread that started the worker while the worker waits for it to return.
-using PokazNowaWersje = std::function<void(const NewVersionNotice&)>;
+using NoticeHandler = std::function<void(const NewVersionNotice&)>;
 
 struct UpdateCheckConfig {
     std::filesystem::path
@@ -35,13 +36,13 @@ class Wersja final : public QThread {
     Q_OBJECT
 
 public:
-    explicit Wersja(PokazNowaWersje show, UpdateCheckConfig config = {});
+    explicit Wersja(NoticeHandler show, UpdateCheckConfig config = {});
 
 protected:
     void run() override;
 
 private:
-    PokazNowaWersje show_;
+    NoticeHandler show_;
     UpdateCheckConfig config_;
 };
 

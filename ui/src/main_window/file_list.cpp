@@ -35,6 +35,7 @@ constexpr int kWheelStep = 3 * 15;
 
 void Tform1::createFileListBehaviour() {
     fileListView = new TFileListView(pliki_, *ScrollBox1, ScrollBox1Content);
+    pliki_.addObserver([this](const ListChange& change) { listChanged(change); });
     // The last status panel grows with its text, as the last panel of a status bar fills it.
     StatusBarPanels[2]->setMaximumWidth(QWIDGETSIZE_MAX);
     brak->raise();
@@ -43,12 +44,9 @@ void Tform1::createFileListBehaviour() {
     QWidget::setTabOrder(fileListView, kopia);
 
     connect(podfoldery, &QCheckBox::toggled, this, guarded([this](bool) { podfolderyClick(); }));
-    connect(format, &QCheckBox::toggled, this, guarded([this](bool) { formatClick(); }));
     connect(start, &TGlyphButton::clicked, this, [this] { GlyphButton3Click(); });
     connect(GlyphButton1, &TGlyphButton::clicked, this, [this] { GlyphButton1Click(); });
     connect(GlyphButton2, &TGlyphButton::clicked, this, [this] { GlyphButton2Click(); });
-    connect(fileListView, &TFileListView::ticksChanged, this,
-            guarded([this] { KliknieciePliku(); }));
     connect(fileListView, &TFileListView::previewRequested, this,
             guarded([this](std::size_t row) { previewEntry(row); }));
 
@@ -69,6 +67,15 @@ void Tform1::createFileListBehaviour() {
     }
 }
 
+void Tform1::listChanged(const ListChange& change) {
+    KliknieciePliku();
+    if (change.kind == ListChange::Kind::Ticks)
+        return;
+    okienkoPlikow();
+    KoloryPlikow();
+    updateTickButtons();
+}
+
 void Tform1::showPhase(const char* phase) {
     StatusBarPanels[0]->setText(QString::fromUtf8(phase));
     repaint();
@@ -78,16 +85,16 @@ void Tform1::DirectoryListBox1Change() {
     showPhase("KASOWANIE LISTY");
     WaitCursor cursor;
     pliki_.clear();
-    fileListView->placeRows();
     StatusBarPanels[0]->setText(QStringLiteral("WYSZUKIWANIE"));
     brak->setText(QString::fromUtf8(kPleaseWait));
     brak->show();
     repaint();
     // Whatever stops the walk, the list keeps the entries found so far and the window is
     // ready again before the error is reported.
+    std::vector<plik> found;
     std::exception_ptr failure;
     try {
-        const auto unreachable = drzewo(shownDirectory_.native(), podfoldery->isChecked(), pliki_);
+        const auto unreachable = drzewo(shownDirectory_.native(), podfoldery->isChecked(), found);
         if (!unreachable.empty())
             throw std::runtime_error(
                 unreachable.front() + ": " + kPathTooLong +
@@ -100,12 +107,8 @@ void Tform1::DirectoryListBox1Change() {
     brak->hide();
     showPhase("WYPEŁNIANIE LISTY");
     brak->setText(QString::fromUtf8(kNoFiles));
-    updateTickButtons();
-    fileListView->placeRows();
+    pliki_.replace(std::move(found));
     cursor.restore();
-    KliknieciePliku();
-    okienkoPlikow();
-    KoloryPlikow();
     StatusBarPanels[0]->setText(QStringLiteral("GOTOWY"));
     if (failure)
         std::rethrow_exception(failure);
@@ -116,10 +119,7 @@ void Tform1::podfolderyClick() {
 }
 
 bool Tform1::DodajPlikZNapisami(const std::filesystem::path& path, unsigned attributes) {
-    if (!trelomat::DodajPlikZNapisami(pliki_, path.native(), attributes))
-        return false;
-    fileListView->placeRows();
-    return true;
+    return pliki_.add(path.native(), attributes);
 }
 
 void Tform1::KliknieciePliku() {
@@ -130,9 +130,9 @@ void Tform1::KliknieciePliku() {
         return;
     }
     brak->hide();
-    start->setButtonEnabled(std::any_of(pliki_.begin(), pliki_.end(),
-                                        [](const plik& entry) { return entry.zaznaczony; }));
-    StatusBarPanels[1]->setText(QString::fromStdString(tickedText(pliki_)));
+    start->setButtonEnabled(pliki_.tickedCount() > 0);
+    StatusBarPanels[1]->setText(
+        QString::fromStdString(tickedText(pliki_.tickedCount(), pliki_.size())));
 }
 
 void Tform1::okienkoPlikow() {
@@ -140,30 +140,18 @@ void Tform1::okienkoPlikow() {
 }
 
 void Tform1::KoloryPlikow() {
-    // The default rate is on screen exactly while the timing conversion is on.
-    const bool conversion = !fps->isHidden();
+    const bool conversion = options_.format;
     fileListView->setUnknownRatesRed(conversion);
-    StatusBarPanels[2]->setText(QString::fromStdString(unknownRatesText(pliki_, conversion)));
+    StatusBarPanels[2]->setText(QString::fromStdString(
+        unknownRatesText(conversion ? pliki_.unknownRateCount() : 0, pliki_.size())));
 }
 
 void Tform1::GlyphButton1Click() {
-    for (plik& entry : pliki_)
-        entry.zaznaczony = false;
-    fileListView->update();
-    KliknieciePliku();
+    pliki_.untickAll();
 }
 
 void Tform1::GlyphButton2Click() {
-    for (plik& entry : pliki_)
-        entry.zaznaczony = entry.zaznaczony || entry.wlaczony;
-    fileListView->update();
-    KliknieciePliku();
-}
-
-void Tform1::tickEntry(std::size_t index, bool ticked) {
-    pliki_.at(index).zaznaczony = ticked;
-    fileListView->update();
-    KliknieciePliku();
+    pliki_.tickAll();
 }
 
 void Tform1::updateTickButtons() {

@@ -1,15 +1,12 @@
-// The run button's work: the options read from the window, the jobs from the ticked entries.
+// The run button's work: the jobs from the ticked entries, under the window's options.
 
 #include "core/conversion_run.h"
 #include "filelist/display_name.h"
 #include "format_choice.h"
 #include "ui/application.h"
-#include "ui/file_list_view.h"
 #include "ui/main_window.h"
 #include "wait_cursor.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
 #include <exception>
 #include <optional>
@@ -30,33 +27,19 @@ std::optional<std::pair<dev_t, ino_t>> fileIdentity(const std::string& path) {
 
 } // namespace
 
-Tform1::Options Tform1::readOptions() const {
+RunOptions Tform1::runOptions() const {
     return {
-        .korekty = {.kolory = kolory->isChecked(),
-                    .kroj = kroj->isChecked(),
-                    .slesz = slesz->isChecked(),
-                    .zamiana = zamiana->isChecked(),
-                    .interpunkcja = interpunkcja->isChecked()},
-        .format = format->isChecked(),
-        .typ = typ->currentIndex(),
-        .fps = fps->currentIndex(),
-        .kopia = kopia->isChecked(),
-    };
-}
-
-RunOptions Tform1::runOptions(const Options& options) {
-    return {
-        .korekty = options.korekty,
-        .format = targetFormat(options.format, options.typ),
-        .fps = fpsAt(options.fps),
-        .kopia = options.kopia,
+        .korekty = options_.korekty,
+        .format = targetFormat(options_.format, options_.typ),
+        .fps = fpsAt(options_.fps),
+        .kopia = options_.kopia,
     };
 }
 
 void Tform1::GlyphButton3Click() {
     WaitCursor cursor;
     showPhase("KONWERSJA");
-    const RunOptions opcje = runOptions(readOptions());
+    const RunOptions options = runOptions();
     std::vector<RunJob> jobs;
     std::vector<size_t> entries; // the entry of each job
     for (size_t i = 0; i < pliki_.size(); ++i) {
@@ -83,7 +66,7 @@ void Tform1::GlyphButton3Click() {
         .postep = {},
     };
     try {
-        convertFiles(jobs, opcje, observer);
+        convertFiles(jobs, options, observer);
     } catch (const std::exception& error) {
         // Refused before any file was touched: the list stays as it is.
         cursor.restore();
@@ -94,13 +77,13 @@ void Tform1::GlyphButton3Click() {
     if (failure) {
         // The files done are unticked so that a second press never rewrites them, nor their
         // backups; the failing file and the ones not reached stay ticked.
+        std::vector<size_t> done;
         for (size_t job = 0; job < jobs.size(); ++job) {
             const auto now = fileIdentity(jobs[job].sciezka);
             if (before[job] && now && *now != *before[job])
-                pliki_[entries[job]].zaznaczony = false;
+                done.push_back(entries[job]);
         }
-        fileListView->update();
-        KliknieciePliku();
+        pliki_.untick(done);
         cursor.restore();
         StatusBarPanels[0]->setText(QStringLiteral("GOTOWY"));
         showErrorBox(failure->second, displayName(jobs[failure->first].sciezka));

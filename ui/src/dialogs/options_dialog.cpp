@@ -1,6 +1,6 @@
 #include "ui/options_dialog.h"
 
-#include "dialog_layout.h"
+#include "dialogs/dialog_layout.h"
 #include "settings/update_option.h"
 #include "ui/application.h"
 #include "ui/artwork.h"

@@ -1,6 +1,6 @@
 #include "ui/new_version_dialog.h"
 
-#include "dialog_layout.h"
+#include "dialogs/dialog_layout.h"
 #include "ui/application.h"
 #include "ui/artwork.h"
 #include "ui/colours.h"
@@ -76,8 +76,8 @@ void TForm3::FormCreate(UpdateCheckConfig config) {
 }
 
 void TForm3::PokazNowaWersje(const NewVersionNotice& announcement) {
-    Memo1->setPlainText(announcement.tekst);
-    if (!shouldShowNotice(firstLine(), announcement.pomijana))
+    Memo1->setPlainText(announcement.text);
+    if (!shouldShowNotice(firstLine(), announcement.skipped))
         return;
     centreOnScreen();
     runModal(*this);

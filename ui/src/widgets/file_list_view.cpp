@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -35,22 +36,38 @@ QString shown(const std::string& bytes) {
 
 } // namespace
 
-TFileListView::TFileListView(std::vector<plik>& pliki, QScrollArea& listBox, QWidget* content)
-    : QWidget(content), pliki_(pliki), listBox_(listBox) {
+TFileListView::TFileListView(FileListModel& list, QScrollArea& listBox, QWidget* content)
+    : QWidget(content), list_(list), listBox_(listBox) {
     setObjectName(QStringLiteral("fileListView"));
     setFocusPolicy(Qt::StrongFocus);
     setGeometry(content->rect());
     content->installEventFilter(this);
+    list_.addObserver([view = QPointer<TFileListView>(this)](const ListChange& change) {
+        if (view)
+            view->listChanged(change);
+    });
+}
+
+void TFileListView::listChanged(const ListChange& change) {
+    switch (change.kind) {
+    case ListChange::Kind::Reset:
+    case ListChange::Kind::Added:
+        return placeRows();
+    case ListChange::Kind::Ticks:
+        if (change.row == kAllRows)
+            return update();
+        return updateRow(change.row);
+    }
 }
 
 void TFileListView::placeRows() {
-    shown_ = pliki_.size();
     pressed_ = kNone;
-    if (current_ >= shown_)
+    if (current_ >= list_.size())
         current_ = 0;
     // The rows need a scroll bar exactly when 15 * rows + 11 reaches the list box's height.
-    const long long extent = static_cast<long long>(kRowPitch) * static_cast<long long>(shown_) +
-                             12 - 2LL * listBox_.frameWidth();
+    const long long extent =
+        static_cast<long long>(kRowPitch) * static_cast<long long>(list_.size()) + 12 -
+        2LL * listBox_.frameWidth();
     parentWidget()->setMinimumHeight(static_cast<int>(std::clamp(extent, 0LL, 16777215LL)));
     QEvent relayout(QEvent::LayoutRequest);
     QApplication::sendEvent(&listBox_, &relayout);
@@ -72,26 +89,26 @@ void TFileListView::setUnknownRatesRed(bool red) {
 }
 
 QColor TFileListView::textColour(std::size_t row) const {
-    return unknownRate(pliki_.at(row), redUnknown_) ? QColor(255, 0, 0) : QColor(Qt::black);
+    return unknownRate(list_.at(row), redUnknown_) ? QColor(255, 0, 0) : QColor(Qt::black);
 }
 
 QRect TFileListView::fieldRect(std::size_t row) const {
-    const Rect place = checkBoxArea(row + 1, shown_, 0);
+    const Rect place = checkBoxArea(row + 1, list_.size(), 0);
     return {place.left, place.top, fieldWidth_, place.height};
 }
 
 QRect TFileListView::labelRect(std::size_t row) const {
-    const Rect place = labelArea(row + 1, shown_, 0);
+    const Rect place = labelArea(row + 1, list_.size(), 0);
     // The label sizes itself to its caption.
     const int width =
-        fontMetrics().horizontalAdvance(shown(std::string(detectionText(pliki_.at(row).znacznik))));
+        fontMetrics().horizontalAdvance(shown(std::string(detectionText(list_.at(row).znacznik))));
     return {fieldWidth_ + 20, place.top, width, place.height};
 }
 
 QString TFileListView::hintText(std::size_t row) const {
     const QByteArray separator = QLocale().decimalPoint().toUtf8();
     const std::string hint = trelomat::entryHint(
-        pliki_.at(row), std::string_view(separator.constData(), separator.size()));
+        list_.at(row), std::string_view(separator.constData(), separator.size()));
     return shown(hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
@@ -119,12 +136,13 @@ bool TFileListView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFileListView::paintEvent(QPaintEvent* event) {
-    if (shown_ == 0)
+    const std::size_t rows = list_.size();
+    if (rows == 0)
         return;
     const QRect area = event->rect();
     const auto firstRow = static_cast<std::size_t>(std::max(0, (area.top() - 2) / kRowPitch - 1));
     const std::size_t endRow =
-        std::min(shown_, static_cast<std::size_t>(std::max(0, (area.bottom() + 10) / kRowPitch)));
+        std::min(rows, static_cast<std::size_t>(std::max(0, (area.bottom() + 10) / kRowPitch)));
     QPainter painter(this);
     const QPalette::ColorGroup group = isActiveWindow() ? QPalette::Active : QPalette::Inactive;
     // The check boxes keep the system's colours; only their text colour is the entry's. A
@@ -133,7 +151,7 @@ void TFileListView::paintEvent(QPaintEvent* event) {
     fieldPalette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
     const QColor labelColour = palette().color(QPalette::WindowText);
     for (std::size_t row = firstRow; row < endRow; ++row) {
-        const plik& entry = pliki_[row];
+        const plik& entry = list_[row];
         QStyleOptionButton option;
         option.initFrom(this);
         option.rect = fieldRect(row);
@@ -166,7 +184,7 @@ void TFileListView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     const std::size_t row = fieldAt(event->position().toPoint());
-    if (row == kNone || !pliki_[row].wlaczony)
+    if (row == kNone || !list_[row].wlaczony)
         return;
     pressed_ = row;
     pressedInside_ = true;
@@ -191,30 +209,30 @@ void TFileListView::mouseReleaseEvent(QMouseEvent* event) {
     pressed_ = kNone;
     updateRow(row);
     if (inside)
-        toggle(row);
+        list_.toggle(row);
 }
 
 void TFileListView::keyPressEvent(QKeyEvent* event) {
-    if (shown_ == 0 || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+    const std::size_t rows = list_.size();
+    if (rows == 0 || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return QWidget::keyPressEvent(event);
     const auto page = static_cast<std::size_t>(std::max(1, listBox_.viewport()->height() / 15));
     switch (event->key()) {
     case Qt::Key_Space:
-        if (pliki_[current_].wlaczony)
-            toggle(current_);
+        list_.toggle(current_);
         return;
     case Qt::Key_Up:
         return makeCurrent(current_ > 0 ? current_ - 1 : 0);
     case Qt::Key_Down:
-        return makeCurrent(std::min(current_ + 1, shown_ - 1));
+        return makeCurrent(std::min(current_ + 1, rows - 1));
     case Qt::Key_PageUp:
         return makeCurrent(current_ > page ? current_ - page : 0);
     case Qt::Key_PageDown:
-        return makeCurrent(std::min(current_ + page, shown_ - 1));
+        return makeCurrent(std::min(current_ + page, rows - 1));
     case Qt::Key_Home:
         return makeCurrent(0);
     case Qt::Key_End:
-        return makeCurrent(shown_ - 1);
+        return makeCurrent(rows - 1);
     default:
         return QWidget::keyPressEvent(event);
     }
@@ -228,9 +246,10 @@ void TFileListView::contextMenuEvent(QContextMenuEvent* event) {
         const auto byLabel = static_cast<std::size_t>((event->pos().y() + 10) / kRowPitch);
         if (under != kNone)
             row = under;
-        else if (byLabel >= 1 && byLabel <= shown_ && labelRect(byLabel - 1).contains(event->pos()))
+        else if (byLabel >= 1 && byLabel <= list_.size() &&
+                 labelRect(byLabel - 1).contains(event->pos()))
             row = byLabel - 1;
-    } else if (current_ < shown_) {
+    } else if (current_ < list_.size()) {
         row = current_;
     }
     if (row == kNone)
@@ -256,15 +275,9 @@ std::size_t TFileListView::fieldAt(QPoint point) const {
     if (point.y() < 0)
         return kNone;
     const auto row = static_cast<std::size_t>((point.y() + 10) / kRowPitch);
-    if (row == 0 || row > shown_)
+    if (row == 0 || row > list_.size())
         return kNone;
     return fieldRect(row - 1).contains(point) ? row - 1 : kNone;
-}
-
-void TFileListView::toggle(std::size_t row) {
-    pliki_[row].zaznaczony = !pliki_[row].zaznaczony;
-    updateRow(row);
-    emit ticksChanged();
 }
 
 void TFileListView::makeCurrent(std::size_t row) {
@@ -277,7 +290,7 @@ void TFileListView::makeCurrent(std::size_t row) {
 }
 
 void TFileListView::updateRow(std::size_t row) {
-    if (row >= shown_)
+    if (row >= list_.size())
         return;
     update(fieldRect(row).united(labelRect(row)).adjusted(-2, -2, 2, 2));
 }

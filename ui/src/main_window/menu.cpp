@@ -1,6 +1,6 @@
 // The main window's banner link, its hidden menu with the dialogs it opens, and Ctrl+S.
 
-#include "dialog_layout.h"
+#include "dialogs/dialog_layout.h"
 #include "event_hook.h"
 #include "ui/about_dialog.h"
 #include "ui/colours.h"

@@ -1,6 +1,6 @@
 #include "ui/saved_dialog.h"
 
-#include "dialog_layout.h"
+#include "dialogs/dialog_layout.h"
 #include "ui/artwork.h"
 #include "ui/glyph_button.h"
 #include "ui/layout_font.h"

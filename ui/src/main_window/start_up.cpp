@@ -3,7 +3,6 @@
 
 #include "core/home_directory.h"
 #include "event_hook.h"
-#include "filelist/entry_match.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -95,8 +94,8 @@ void Tform1::FormCreate() {
     // The file named on the command line is ticked, even when the user could not tick it,
     // whatever path (a linked folder) names it.
     if (commandLineArgument)
-        if (const auto entry = findEntry(pliki(), commandLineArgument->string()))
-            tickEntry(*entry);
+        if (const auto entry = pliki_.find(commandLineArgument->string()))
+            pliki_.setTicked(*entry, true);
 }
 
 } // namespace trelomat

@@ -1,4 +1,4 @@
-#include "dialog_layout.h"
+#include "dialogs/dialog_layout.h"
 
 #include "ui/colours.h"
 #include "ui/layout_font.h"

@@ -1,6 +1,6 @@
 #include "ui/about_dialog.h"
 
-#include "dialog_layout.h"
+#include "dialogs/dialog_layout.h"
 #include "event_hook.h"
 #include "trelomat/version.h"
 #include "ui/artwork.h"

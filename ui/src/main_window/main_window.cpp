@@ -129,6 +129,7 @@ Tform1::Tform1(QWidget* parent) : QWidget(parent) {
     createMenu();
     setTabOrder();
     nameControls();
+    bindOptions();
     createFileListBehaviour();
     createFolderChoiceBehaviour();
     DirectoryListBox1->setFocus();
@@ -209,20 +210,23 @@ void Tform1::createCorrectionBox() {
     GroupBox1 = new QGroupBox(QStringLiteral(" Korekta "), this);
     GroupBox1->setGeometry(320, 148, 160, 109);
 
-    kolory = checkBox(GroupBox1, "Usuń kolory", {16, 16, 97, 17}, true);
-    kroj = checkBox(GroupBox1, "Usuń krój czcionki", {16, 32, 113, 17}, true);
-    zamiana = checkBox(GroupBox1, "Zamień {y:i} na /", {16, 48, 113, 17}, true);
-    slesz = checkBox(GroupBox1, "Usuń pochylenie \"/\"", {16, 64, 121, 17}, false);
-    interpunkcja = checkBox(GroupBox1, "Popraw interpunkcję", {16, 80, 129, 17}, true);
+    const OpcjeKorekty& korekty = options_.korekty;
+    kolory = checkBox(GroupBox1, "Usuń kolory", {16, 16, 97, 17}, korekty.kolory);
+    kroj = checkBox(GroupBox1, "Usuń krój czcionki", {16, 32, 113, 17}, korekty.kroj);
+    zamiana = checkBox(GroupBox1, "Zamień {y:i} na /", {16, 48, 113, 17}, korekty.zamiana);
+    slesz = checkBox(GroupBox1, "Usuń pochylenie \"/\"", {16, 64, 121, 17}, korekty.slesz);
+    interpunkcja =
+        checkBox(GroupBox1, "Popraw interpunkcję", {16, 80, 129, 17}, korekty.interpunkcja);
 }
 
 void Tform1::createFormatControls() {
-    format = checkBox(this, "Kowertuj format napisów na:", {16, 266, 161, 17}, false);
-    typ = pickList(this, typItems(), 0, {176, 264, 73, 21});
+    format = checkBox(this, "Kowertuj format napisów na:", {16, 266, 161, 17}, options_.format);
+    typ = pickList(this, typItems(), options_.typ, {176, 264, 73, 21});
+    // The default rate shows while the timing conversion is on.
     fpsNapis = label(this, "Domyślny FPS filmów:", {256, 269});
-    fpsNapis->hide();
-    fps = pickList(this, fpsItems(), initialFpsIndex(), {368, 264, 73, 21});
-    fps->hide();
+    fpsNapis->setHidden(!options_.format);
+    fps = pickList(this, fpsItems(), options_.fps, {368, 264, 73, 21});
+    fps->setHidden(!options_.format);
 }
 
 void Tform1::createFileList() {
@@ -248,7 +252,7 @@ void Tform1::createButtons() {
     start = new TGlyphButton(this);
     loadGlyphArtwork(*start, QStringLiteral("konwertuj"), DisabledImage::Dimmed);
     start->move(16, 533);
-    kopia = checkBox(this, "Utwórz kopie", {96, 536, 97, 17}, false);
+    kopia = checkBox(this, "Utwórz kopie", {96, 536, 97, 17}, options_.kopia);
     GlyphButton1 = new TGlyphButton(this);
     loadGlyphArtwork(*GlyphButton1, QStringLiteral("odznacz"), DisabledImage::SameAsNormal);
     GlyphButton1->move(264, 533);

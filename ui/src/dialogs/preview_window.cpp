@@ -4,7 +4,7 @@
 #include "ui/preview_window.h"
 
 #include "core/preview.h"
-#include "dialog_layout.h"
+#include "dialogs/dialog_layout.h"
 #include "ui/application.h"
 #include "ui/artwork.h"
 #include "ui/diff_view.h"
@@ -48,7 +48,7 @@ void Tform1::previewEntry(std::size_t index) {
     FilePreview preview;
     const bool computed = runHandler([&] {
         WaitCursor cursor;
-        preview = previewFile({entry.sciezka(), entry.film.fps}, runOptions(readOptions()));
+        preview = previewFile({entry.sciezka(), entry.film.fps}, runOptions());
     });
     if (!computed)
         return;

@@ -1,7 +1,6 @@
 // Files dragged from the desktop onto the main window's file list.
 
 #include "event_hook.h"
-#include "filelist/entry_match.h"
 #include "filelist/scan.h"
 #include "ui/main_window.h"
 #include "ui/uri_list.h"
@@ -42,14 +41,10 @@ void Tform1::UpuszczeniePliku(const QMimeData& dropped) {
     if (!path || !hasTxtExtension(*path))
         return;
     // A file is never listed twice, whatever path names it.
-    if (findEntry(pliki(), *path))
+    if (pliki_.find(*path))
         return;
     // Detection opens regular files only, so a pipe named like a text file is never opened.
     DodajPlikZNapisami(*path, fileAttributes(*path));
-    KliknieciePliku();
-    okienkoPlikow();
-    KoloryPlikow();
-    updateTickButtons();
 }
 
 } // namespace trelomat
