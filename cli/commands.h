@@ -1,7 +1,10 @@
 #pragma once
 
+#include "filelist/scan.h"
+
 #include <span>
 #include <string>
+#include <vector>
 
 // Each command takes the arguments after its name and returns the exit status:
 // 0 every file done, 1 some file failed, 2 a usage error.
@@ -19,3 +22,6 @@ void reportProblem(const std::string& path, const std::string& message);
 // A FILE named on the command line that cannot be read is a failure, not "no subtitle file":
 // reports it as one and returns true.
 bool reportUnreadable(const std::string& path);
+
+// Reports each "*.txt" file that a folder's walk could not read, as a failure.
+void reportUnreadable(const std::vector<trelomat::UnreadableFile>& files);

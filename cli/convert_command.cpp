@@ -50,10 +50,14 @@ std::vector<RunJob> collectJobs(const ConvertRequest& request, Tally& tally) {
             continue;
         }
         if (S_ISDIR(info.st_mode)) {
-            for (const auto& unreachable : drzewo(path, request.recursive, entries)) {
+            std::vector<UnreadableFile> unreadable;
+            for (const auto& unreachable :
+                 drzewo(path, request.recursive, entries, FileSystem::real(), &unreadable)) {
                 reportProblem(unreachable, kPathTooLong);
                 ++tally.failed;
             }
+            reportUnreadable(unreadable);
+            tally.failed += unreadable.size();
         } else if (!addSubtitleFile(entries, path, 0)) {
             reportProblem(path, kNotSubtitle);
             ++tally.skipped;

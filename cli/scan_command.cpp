@@ -62,8 +62,9 @@ int runScan(std::span<char* const> args) {
     std::error_code error;
     const auto root = std::filesystem::absolute(directory, error).lexically_normal();
     std::vector<plik> entries;
-    const auto unreachable =
-        drzewo(error ? std::string(directory) : root.string(), recursive, entries);
+    std::vector<UnreadableFile> unreadable;
+    const auto unreachable = drzewo(error ? std::string(directory) : root.string(), recursive,
+                                    entries, FileSystem::real(), &unreadable);
     std::string out;
     char fps[64];
     for (const auto& entry : entries) {
@@ -83,5 +84,6 @@ int runScan(std::span<char* const> args) {
     std::fwrite(out.data(), 1, out.size(), stdout);
     for (const auto& path : unreachable)
         reportProblem(path, kPathTooLong);
-    return unreachable.empty() ? 0 : 1;
+    reportUnreadable(unreadable);
+    return unreachable.empty() && unreadable.empty() ? 0 : 1;
 }

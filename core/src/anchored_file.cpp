@@ -1,6 +1,7 @@
 #include "anchored_file.h"
 
 #include "core/errors.h"
+#include "core/regular_file.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -63,13 +64,14 @@ AnchoredFile anchorFile(FileSystem& fs, const std::string& path) {
 }
 
 FileHandle openAnchored(FileSystem& fs, const AnchoredFile& file, struct stat& info) {
-    FileHandle handle(fs, fs.openat(file.folder.get(), file.name.c_str(),
-                                    O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
-    if (!handle || fs.fstat(handle.get(), &info) != 0)
+    RegularFile opened = openRegularFileAt(fs, file.folder.get(), file.name.c_str(), O_NOFOLLOW);
+    if (!opened) {
+        if (errno == EISDIR || errno == EINVAL) // a directory or device is no text file
+            throw IoError(kFileAccessDenied);
         IoError::throwLastErrno();
-    if (!S_ISREG(info.st_mode))
-        throw IoError(kFileAccessDenied);
-    return handle;
+    }
+    info = opened.info;
+    return std::move(opened.handle);
 }
 
 } // namespace trelomat

@@ -1,9 +1,11 @@
 #include "filelist/scan.h"
 
 #include "core/ascii_case.h"
+#include "core/regular_file.h"
 #include "filelist/directory_names.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <dirent.h>
 #include <optional>
@@ -86,7 +88,8 @@ bool reachable(const std::string& path) {
 }
 
 void searchListing(FileSystem& fs, const std::string& directory, const Listing& listing,
-                   std::vector<plik>& entries, std::vector<std::string>& unreachable) {
+                   std::vector<plik>& entries, std::vector<std::string>& unreachable,
+                   std::vector<UnreadableFile>* unreadable) {
     // Indexed once per directory, and only for one that holds a subtitle candidate.
     std::optional<DirectoryNames> names;
     std::string path;
@@ -101,7 +104,12 @@ void searchListing(FileSystem& fs, const std::string& directory, const Listing& 
         if (!names)
             names.emplace(listing.names);
         const unsigned char type = typeOf(fs, path, entry.type);
-        addSubtitleFile(entries, path, kindAttributes(entry.name, type), *names, fs);
+        if (addSubtitleFile(entries, path, kindAttributes(entry.name, type), *names, fs) ||
+            !unreadable || type != DT_REG)
+            continue;
+        // Only the names that were no subtitle file are opened again, to tell why.
+        if (!openRegularFile(fs, path.c_str()))
+            unreadable->push_back({path, errno});
     }
 }
 
@@ -114,19 +122,20 @@ std::string withSlash(std::string directory) {
 } // namespace
 
 std::vector<std::string> SzukajPliki(const std::string& directory, std::vector<plik>& entries,
-                                     FileSystem& fs) {
+                                     FileSystem& fs, std::vector<UnreadableFile>* unreadable) {
     const std::string listed = withSlash(directory);
     Listing listing;
     std::vector<std::string> unreachable;
     if (list(fs, listed, listing))
-        searchListing(fs, listed, listing, entries, unreachable);
+        searchListing(fs, listed, listing, entries, unreachable, unreadable);
     return unreachable;
 }
 
 std::vector<std::string> drzewo(const std::string& directory, bool subfolders,
-                                std::vector<plik>& entries, FileSystem& fs) {
+                                std::vector<plik>& entries, FileSystem& fs,
+                                std::vector<UnreadableFile>* unreadable) {
     if (!subfolders)
-        return SzukajPliki(directory, entries, fs);
+        return SzukajPliki(directory, entries, fs, unreadable);
     std::vector<std::string> unreachable;
     // Depth first without recursion, so a deep tree cannot exhaust the stack: the
     // subdirectories go on the stack in reverse, so the first is walked next.
@@ -142,7 +151,7 @@ std::vector<std::string> drzewo(const std::string& directory, bool subfolders,
             continue;
         if (!list(fs, current, listing))
             continue;
-        searchListing(fs, current, listing, entries, unreachable);
+        searchListing(fs, current, listing, entries, unreachable, unreadable);
         const size_t firstChild = stack.size();
         for (const auto& entry : listing.entries) {
             if (entry.name.front() == '.')

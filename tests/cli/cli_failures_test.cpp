@@ -26,7 +26,7 @@ testing_support::CommandResult asUser(const std::vector<std::string>& args) {
 
 // A named file that cannot be read, or that the run could not rewrite, is a failure in every
 // command that would read or rewrite it, never "not a subtitle file"; a dry run fails where the
-// real run would.
+// real run would; a folder's unreadable "*.txt" files are failures too.
 TEST(CliFailures, WhatCannotBeDoneIsAFailureNotASkip) {
     TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
@@ -47,6 +47,9 @@ TEST(CliFailures, WhatCannotBeDoneIsAFailureNotASkip) {
         {{"probe", unreadable.string()}, unreadable.string()},
         {{"convert", stuck.string()}, stuck.string()},
         {{"convert", "--dry-run", stuck.string()}, stuck.string()},
+        // A folder's walk says which of its "*.txt" files it could not read.
+        {{"scan", dir.path().string()}, unreadable.string()},
+        {{"convert", dir.path().string()}, unreadable.string()},
     };
     for (const auto& c : cases) {
         const auto result = asUser(c.args);
