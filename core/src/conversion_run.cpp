@@ -284,12 +284,12 @@ std::vector<bool> repeatedFiles(const std::vector<RunJob>& jobs, FileSystem& fs)
     return repeated;
 }
 
-void convertFiles(const std::vector<RunJob>& zadania, const RunOptions& opcje,
-                  const RunObserver& obserwator, FileSystem& fs) {
-    Run(zadania, opcje, obserwator, fs).execute();
+void convertFiles(const std::vector<RunJob>& jobs, const RunOptions& options,
+                  const RunObserver& observer, FileSystem& fs) {
+    Run(jobs, options, observer, fs).execute();
 }
 
-void runConversion(const std::vector<RunJob>& zadania, const RunOptions& opcje, FileSystem& fs) {
+void runConversion(const std::vector<RunJob>& jobs, const RunOptions& options, FileSystem& fs) {
     std::optional<IoError> first;
     const RunObserver observer{
         .blad =
@@ -300,7 +300,7 @@ void runConversion(const std::vector<RunJob>& zadania, const RunOptions& opcje, 
             },
         .postep = {},
     };
-    convertFiles(zadania, opcje, observer, fs);
+    convertFiles(jobs, options, observer, fs);
     if (first)
         throw *first;
 }

@@ -180,7 +180,7 @@ bool isI(char c) {
 
 // The tag scan: drops or rewrites "/" markers and style and colour tags. Writes the result from
 // `out`, which has room for twice the text, and returns its end.
-char* copyScan(std::string_view text, const OpcjeKorekty& opcje, char* out) {
+char* copyScan(std::string_view text, const OpcjeKorekty& options, char* out) {
     const size_t n = text.size();
     bool allItalic = false;
     size_t i = 0; // zero-based position
@@ -188,7 +188,7 @@ char* copyScan(std::string_view text, const OpcjeKorekty& opcje, char* out) {
     // are unaffected because no rule looks back across a tag.
     while (i < n) {
         const char c = text[i];
-        if (opcje.slesz && c == '/' && (i == 0 || text[i - 1] == '|' || i + 1 == n)) {
+        if (options.slesz && c == '/' && (i == 0 || text[i - 1] == '|' || i + 1 == n)) {
             ++i;
             if (i < n && text[i] == '/')
                 *out++ = ' ';
@@ -202,10 +202,10 @@ char* copyScan(std::string_view text, const OpcjeKorekty& opcje, char* out) {
             }
             const bool styleTag = isY(text[i + 1]) && text[i + 2] == ':';
             const bool colourTag = isC(text[i + 1]) && text[i + 2] == ':';
-            const bool italicHere = opcje.zamiana && styleTag && isI(text[i + 3]) &&
+            const bool italicHere = options.zamiana && styleTag && isI(text[i + 3]) &&
                                     (i == 0 || text[i - 1] == '|' || n == i + 5);
             const bool removed =
-                italicHere || (opcje.kroj && styleTag) || (opcje.kolory && colourTag);
+                italicHere || (options.kroj && styleTag) || (options.kolory && colourTag);
             if (removed) {
                 const size_t close = text.find('}', i + 1);
                 if (close == std::string_view::npos) {
@@ -214,7 +214,7 @@ char* copyScan(std::string_view text, const OpcjeKorekty& opcje, char* out) {
                     return out + (n - i);
                 }
                 if (italicHere) {
-                    if (!allItalic && !opcje.slesz)
+                    if (!allItalic && !options.slesz)
                         *out++ = '/';
                     if (text[i + 1] == 'Y')
                         allItalic = true;
@@ -226,7 +226,7 @@ char* copyScan(std::string_view text, const OpcjeKorekty& opcje, char* out) {
             }
         }
         *out++ = c;
-        if (c == '|' && allItalic && !opcje.slesz && !(i + 1 < n && text[i + 1] == '/'))
+        if (c == '|' && allItalic && !options.slesz && !(i + 1 < n && text[i + 1] == '/'))
             *out++ = '/'; // at most one "/" more per byte
         ++i;
         // The bytes that follow up to the next "/", "{" or "|" stay as they are.
@@ -245,21 +245,22 @@ char* room(std::string& buffer, size_t most) {
 
 } // namespace
 
-void PoprawTekstLinii(std::string_view tekst, const OpcjeKorekty& opcje, std::string& wyjscie) {
-    if (tekst.empty())
+void PoprawTekstLinii(std::string_view lineText, const OpcjeKorekty& options, std::string& out) {
+    if (lineText.empty())
         return;
     thread_local std::string tidied;
     thread_local std::string scanned;
-    char* const start = room(tidied, 2 * tekst.size());
-    char* const end = opcje.interpunkcja ? tidy<true>(tekst, start) : tidy<false>(tekst, start);
+    char* const start = room(tidied, 2 * lineText.size());
+    char* const end =
+        options.interpunkcja ? tidy<true>(lineText, start) : tidy<false>(lineText, start);
     std::string_view text(start, static_cast<size_t>(end - start));
     // Only the tag scan acts on "{" and "/", and the pass before it neither adds nor removes one.
-    if (!text.empty() && (std::memchr(tekst.data(), '{', tekst.size()) ||
-                          (opcje.slesz && std::memchr(tekst.data(), '/', tekst.size())))) {
-        char* const out = room(scanned, 2 * text.size());
-        text = {out, static_cast<size_t>(copyScan(text, opcje, out) - out)};
+    if (!text.empty() && (std::memchr(lineText.data(), '{', lineText.size()) ||
+                          (options.slesz && std::memchr(lineText.data(), '/', lineText.size())))) {
+        char* const buffer = room(scanned, 2 * text.size());
+        text = {buffer, static_cast<size_t>(copyScan(text, options, buffer) - buffer)};
     }
-    wyjscie.append(text);
+    out.append(text);
 }
 
 } // namespace trelomat

@@ -32,14 +32,14 @@ struct RunOptions {
 
 // What a caller hears while a run goes on.
 struct RunObserver {
-    // The job at index `zadanie` failed and its file is as it was; true goes on with the next
+    // The job at index `job` failed and its file is as it was; true goes on with the next
     // job, false ends the run.
-    std::function<bool(size_t zadanie, const IoError& blad)> blad;
+    std::function<bool(size_t job, const IoError& error)> blad;
     // Called after each job with the number of jobs handled so far.
-    std::function<void(size_t gotowe, size_t wszystkie)> postep;
+    std::function<void(size_t done, size_t total)> postep;
     // Called for each job whose file now durably holds its new content, with the number of its
     // lines that changed or were dropped.
-    std::function<void(size_t zadanie, size_t changedLines)> rewritten = {};
+    std::function<void(size_t job, size_t changedLines)> rewritten = {};
     // Called for each job whose file, as the run found it, is no subtitle file; it is left as
     // it is and the run goes on.
     std::function<void(size_t job)> notSubtitle = {};
@@ -61,8 +61,8 @@ struct RunObserver {
 // running out) is that file's: nothing of it is left and the observer hears of it. Files
 // finished before a failure stay finished. Every file system written in is synced before a
 // file is reported rewritten.
-void convertFiles(const std::vector<RunJob>& zadania, const RunOptions& opcje,
-                  const RunObserver& obserwator, FileSystem& fs = FileSystem::real());
+void convertFiles(const std::vector<RunJob>& jobs, const RunOptions& options,
+                  const RunObserver& observer, FileSystem& fs = FileSystem::real());
 
 // For each job, whether an earlier job names the same file: the same path, or a path that
 // reaches the same file (device and inode) now.
@@ -71,7 +71,7 @@ std::vector<bool> repeatedFiles(const std::vector<RunJob>& jobs,
 
 // The window's run: the first failure ends it and is thrown as IoError once the files finished
 // before it are in place.
-void runConversion(const std::vector<RunJob>& zadania, const RunOptions& opcje,
+void runConversion(const std::vector<RunJob>& jobs, const RunOptions& options,
                    FileSystem& fs = FileSystem::real());
 
 } // namespace trelomat

@@ -14,9 +14,9 @@ struct OpcjeKorekty {
     bool interpunkcja = true; // fix punctuation and spacing
 };
 
-// Corrects a line text and appends it to `wyjscie`, which holds the timing prefix.
+// Corrects a line text and appends it to `out`, which holds the timing prefix.
 // "{y:i}Ala|ma kota" appends "/Ala|ma kota"; "Co ?Nie" appends "Co? Nie".
 // Time is linear in the length of the text.
-void PoprawTekstLinii(std::string_view tekst, const OpcjeKorekty& opcje, std::string& wyjscie);
+void PoprawTekstLinii(std::string_view lineText, const OpcjeKorekty& options, std::string& out);
 
 } // namespace trelomat
