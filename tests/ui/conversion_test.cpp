@@ -128,6 +128,27 @@ TEST_F(FileList, ASecondPressAfterAFailureNeverRedoesAFileOrItsBackup) {
     }
 }
 
+// A failure that is no failed call, here a line too long to hold, names its file and leaves the
+// files done unticked, as any failure does.
+TEST_F(FileList, ALineTooLongToHoldFailsItsFileAlone) {
+    const fs::path first = dir.write("a.txt", kMdvd);
+    const std::string huge = "{1}{2}" + std::string(64 << 20, 'x') + "\r\n";
+    const fs::path tooLong = dir.write("b.txt", huge);
+    dir.write("c.txt", kMdvd);
+    showTree();
+    form->GlyphButton2Click();
+    ModalWatcher watcher;
+    form->GlyphButton3Click();
+    EXPECT_EQ(watcher.text,
+              QString::fromStdString(tooLong.string()) + "\nLine longer than 64 MiB.");
+    EXPECT_EQ(readBytes(first), kMdvd); // already clean: rewritten all the same
+    EXPECT_EQ(fs::file_size(tooLong), huge.size());
+    const std::vector<bool> ticked = {false, true, true};
+    for (std::size_t i = 0; i < ticked.size(); ++i)
+        EXPECT_EQ(form->pliki()[i].zaznaczony, ticked[i]) << i;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
+}
+
 TEST_F(FileList, NamesAreKeptAsTheFileSystemsBytes) {
     const std::string name = "napisy \xB9\xE6.txt"; // Windows-1250, not valid UTF-8
     const fs::path file = dir.write(name, kMdvd);

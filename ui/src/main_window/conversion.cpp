@@ -65,18 +65,9 @@ void Tform1::GlyphButton3Click() {
             },
         .postep = {},
     };
-    try {
-        convertFiles(jobs, options, observer);
-    } catch (const std::exception& error) {
-        // Refused before any file was touched: the list stays as it is.
-        cursor.restore();
-        StatusBarPanels[0]->setText(QStringLiteral("GOTOWY"));
-        showErrorBox(error);
-        return;
-    }
-    if (failure) {
-        // The files done are unticked so that a second press never rewrites them, nor their
-        // backups; the failing file and the ones not reached stay ticked.
+    // The files done are unticked so that a second press never rewrites them, nor their
+    // backups; the failing file and the ones not reached stay ticked.
+    const auto untickRewritten = [&] {
         std::vector<size_t> done;
         for (size_t job = 0; job < jobs.size(); ++job) {
             const auto now = fileIdentity(jobs[job].sciezka);
@@ -86,6 +77,18 @@ void Tform1::GlyphButton3Click() {
         pliki_.untick(done);
         cursor.restore();
         StatusBarPanels[0]->setText(QStringLiteral("GOTOWY"));
+    };
+    try {
+        convertFiles(jobs, options, observer);
+    } catch (const std::exception& error) {
+        // Refused before any file was touched ("No default frame rate chosen"), or stopped by
+        // a failure outside any one file, after which some files may be done.
+        untickRewritten();
+        showErrorBox(error);
+        return;
+    }
+    if (failure) {
+        untickRewritten();
         showErrorBox(failure->second, displayName(jobs[failure->first].sciezka));
         return;
     }
