@@ -23,3 +23,8 @@ function(trelomat_add_x11_test name)
     add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/x11_session.sh ${ARGN})
     set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
 endfunction()
+
+# GCC 12 at -O3 warns falsely (-Wrestrict) about "literal" + std::string (GCC bug 105329), which
+# the tests and benchmarks write often; their folders add this, the programs' code is kept clear.
+set(trelomat_test_warnings
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)

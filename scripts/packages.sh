@@ -11,8 +11,9 @@ TRELOMAT_PACKAGES=(
     # the window tests: an X server, a window manager and xdotool (tests/support/x11_session.sh);
     # xwd and python3 take and read the end-to-end test's screenshot and serve its update
     xvfb openbox xdotool x11-apps python3
-    # the install test: the desktop entry's and the metadata's validators, groff for the man page
-    desktop-file-utils appstream groff-base
+    # the install test: the desktop entry's and the metadata's validators, groff for the man pages,
+    # lintian for the Debian package
+    desktop-file-utils appstream groff-base lintian
     # the run keeps a file's POSIX ACL: its tests set and read ACLs
     acl
     # `cpack -G DEB` computes the package's dependencies with dpkg-shlibdeps

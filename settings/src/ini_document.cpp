@@ -103,9 +103,13 @@ IniDocument::values(std::string_view section) const {
 
 void IniDocument::set(std::string_view section, std::string_view name, std::string text) {
     Section* s = find(section);
-    if (!s)
+    if (!s) {
+        // Appended, since GCC 12 at -O3 warns falsely (-Wrestrict) about "[" + std::string.
+        std::string header = "[";
+        header.append(section).append("]");
         s = &sections_.emplace_back(
-            Section{std::string(section), Line{"[" + std::string(section) + "]", {}, crlf_}, {}});
+            Section{std::string(section), Line{std::move(header), {}, crlf_}, {}});
+    }
     std::string lineText = std::string(name) + "=" + text;
     const auto it = std::ranges::find_if(
         s->lines, [&](const Line& line) { return equalIgnoringCase(line.name, name); });
