@@ -165,6 +165,10 @@ TEST_F(FileList, UnknownRatesTurnRedWhileTheTimingConversionIsOn) {
     EXPECT_FALSE(form->fps->isHidden());
     EXPECT_FALSE(form->fpsNapis->isHidden());
     EXPECT_EQ(panel(2), QStringLiteral("  Nieznane fps: 2/5"));
+    // The last panel grows with its text, in its place beside the second.
+    const QLabel* last = form->StatusBarPanels[2];
+    EXPECT_EQ(last->x(), 260);
+    EXPECT_GE(last->contentsRect().width(), last->fontMetrics().horizontalAdvance(panel(2)));
     for (std::size_t row = 0; row < 5; ++row) {
         const bool unknown = row == 1 || row == 3;
         EXPECT_EQ(form->fileListView->textColour(row),

@@ -141,9 +141,10 @@ TEST_F(MainWindow, ChoicesStartAsLaidOut) {
 TEST_F(MainWindow, StatusBarHasThreePanelsAndKeepsToTheBottom) {
     EXPECT_EQ(form->StatusBarPanels[0]->text(), QStringLiteral("GOTOWY"));
     EXPECT_EQ(form->StatusBarPanels[0]->alignment(), Qt::AlignCenter);
-    EXPECT_EQ(form->StatusBarPanels[0]->width(), 110);
-    EXPECT_EQ(form->StatusBarPanels[1]->width(), 150);
-    EXPECT_EQ(form->StatusBarPanels[2]->width(), 50);
+    // Side by side from the left edge, no gap between them.
+    EXPECT_EQ(form->StatusBarPanels[0]->geometry(), QRect(0, 0, 110, 19));
+    EXPECT_EQ(form->StatusBarPanels[1]->geometry(), QRect(110, 0, 150, 19));
+    EXPECT_EQ(form->StatusBarPanels[2]->geometry(), QRect(260, 0, 50, 19));
     EXPECT_EQ(form->StatusBarPanels[1]->text(), QStringLiteral("  Zaznaczono : 0/0"));
     form->resize(496, 500);
     EXPECT_EQ(form->StatusBar1->geometry(), QRect(0, 481, 496, 19));

@@ -270,12 +270,17 @@ void Tform1::createStatusBar() {
         palette.setColor(role, QApplication::palette().color(role));
     StatusBar1->setPalette(palette);
     StatusBar1->setAutoFillBackground(true);
+    // The panels stand side by side from the bar's left edge, without the gaps the bar's own
+    // layout puts between its widgets. Each is at least as wide as laid out; the last grows
+    // with its text (KoloryPlikow).
     const std::array<int, 3> widths = {110, 150, 50};
+    int left = 0;
     for (std::size_t i = 0; i < widths.size(); ++i) {
         auto* panel = new QLabel(StatusBar1);
-        panel->setFixedWidth(widths[i]);
+        panel->setMinimumWidth(widths[i]);
+        panel->setGeometry(left, 0, widths[i], kStatusBarHeight);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        StatusBar1->addWidget(panel);
+        left += widths[i];
         StatusBarPanels[i] = panel;
     }
     StatusBarPanels[0]->setAlignment(Qt::AlignCenter);
