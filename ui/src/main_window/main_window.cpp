@@ -9,6 +9,7 @@
 #include "ui/glyph_button.h"
 #include "ui/layout_font.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -72,13 +73,21 @@ QLabel* label(QWidget* parent, const char* text, QPoint place) {
     return result;
 }
 
+// A combo box in the lists' colours, its pop-up list too: the list is a window of its own,
+// which takes no colours from the box.
+void paintComboAsList(QComboBox* box) {
+    paintAsList(box);
+    box->view()->setPalette(box->palette());
+    box->view()->window()->setPalette(box->palette());
+}
+
 QComboBox* pickList(QWidget* parent, QStringList items, int selected, QRect place) {
     auto* box = new QComboBox(parent);
     box->addItems(items);
     box->setCurrentIndex(selected);
     box->setGeometry(place);
     box->setFont(layoutFont(QStringLiteral("MS Sans Serif"), 8));
-    paintAsList(box);
+    paintComboAsList(box);
     return box;
 }
 
@@ -203,7 +212,7 @@ void Tform1::createFolderControls() {
 
     DriveComboBox1 = new QComboBox(this);
     DriveComboBox1->setGeometry(320, 124, 160, 19);
-    paintAsList(DriveComboBox1);
+    paintComboAsList(DriveComboBox1);
 }
 
 void Tform1::createCorrectionBox() {
