@@ -55,13 +55,16 @@ std::string durationText(std::int32_t seconds) {
 }
 
 std::string entryHint(const plik& entry, std::string_view separator) {
+    // Each line only when its value is known: a movie may tell its rate without a picture size,
+    // and a rate may come from the file's own header without any movie.
     std::string hint = entry.katalog;
-    if (entry.film.height == 0)
-        return hint;
-    hint += "\r\nRozdzielczosc: " + std::to_string(entry.film.width) + "x" +
-            std::to_string(entry.film.height);
-    hint += "\r\nfps: " + fpsText(entry.fpsFilmu, separator);
-    hint += "\r\nCzas trwania : " + durationText(entry.film.seconds);
+    if (entry.film.width > 0 && entry.film.height > 0)
+        hint += "\r\nRozdzielczosc: " + std::to_string(entry.film.width) + "x" +
+                std::to_string(entry.film.height);
+    if (entry.fpsFilmu > 0)
+        hint += "\r\nfps: " + fpsText(entry.fpsFilmu, separator);
+    if (entry.film.seconds > 0)
+        hint += "\r\nCzas trwania : " + durationText(entry.film.seconds);
     return hint;
 }
 

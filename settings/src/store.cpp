@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace trelomat {
@@ -26,6 +28,22 @@ constexpr std::string_view kNewFileHeader =
 
 // A settings file larger than this is not one the program wrote: it is not read.
 constexpr off_t kLargestFile = 1024 * 1024;
+
+// How long a save waits for another writer's lock before it fails: the window must not freeze
+// while another process holds it.
+constexpr auto kLockWait = std::chrono::seconds(2);
+constexpr auto kLockRetry = std::chrono::milliseconds(10);
+
+// Locks `fd` exclusively within kLockWait; false when another still holds it or locking failed.
+bool lockedInTime(FileSystem& fs, int fd) {
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    while (fs.flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kLockRetry);
+    }
+    return true;
+}
 
 // Reads the whole file; returns 0, or the errno of the failed call. Only a regular file (or a
 // link to one) of at most kLargestFile bytes is read: a FIFO or a device could block the start
@@ -189,7 +207,7 @@ bool SettingsStore::write(std::string_view group, const std::vector<NamedValue>&
     FileHandle lock(fs_, fs_.open(lockPath.c_str(), O_RDWR | O_CREAT, 0600));
     if (!lock)
         throw failed();
-    if (fs_.flock(lock.get(), LOCK_EX) != 0)
+    if (!lockedInTime(fs_, lock.get()))
         throw failed();
 
     std::string bytes;

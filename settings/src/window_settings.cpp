@@ -1,5 +1,7 @@
 #include "settings/window_settings.h"
 
+#include "core/subtitle_format.h"
+
 #include <tuple>
 
 namespace trelomat {
@@ -23,10 +25,12 @@ constexpr FlagValue kFlags[] = {
 struct NumberValue {
     const char* name;
     std::int32_t& (*field)(WindowSettings&);
+    std::size_t items = 0; // an item of a choice of this many items; 0: any number
 };
 constexpr NumberValue kNumbers[] = {
-    {"fps", [](WindowSettings& s) -> std::int32_t& { return s.options.fps; }},
-    {"typ", [](WindowSettings& s) -> std::int32_t& { return s.options.typ; }},
+    {"fps", [](WindowSettings& s) -> std::int32_t& { return s.options.fps; }, DomyslneFps.size()},
+    {"typ", [](WindowSettings& s) -> std::int32_t& { return s.options.typ; },
+     kConversionTargets.size()},
     {"wysokosc", [](WindowSettings& s) -> std::int32_t& { return s.wysokosc; }},
     {"szerokosc", [](WindowSettings& s) -> std::int32_t& { return s.szerokosc; }},
     {"top", [](WindowSettings& s) -> std::int32_t& { return s.top; }},
@@ -74,7 +78,14 @@ std::optional<SettingsError> loadWindowSettings(SettingsStore& store, WindowSett
     for (const FlagValue& flag : kFlags)
         read(flag.field(settings), [&] { return group->dword(flag.name) != 0; });
     for (const NumberValue& number : kNumbers)
-        read(number.field(settings), [&] { return group->dword(number.name); });
+        read(number.field(settings), [&] {
+            const std::int32_t value = group->dword(number.name);
+            // No item at all (-1, as older versions stored it) or one past the list is as
+            // damaged as a value of another type: a run would quietly not convert.
+            if (number.items != 0 && (value < 0 || static_cast<std::size_t>(value) >= number.items))
+                throw SettingsError::wrongType(number.name);
+            return value;
+        });
     read(settings.sciezka, [&] { return group->string("sciezka"); });
     return firstError;
 }

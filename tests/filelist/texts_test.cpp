@@ -17,13 +17,29 @@ plik entryWith(Fps fps, std::int32_t width, std::int32_t height, std::int32_t se
 
 } // namespace
 
-TEST(EntryHint, DirectoryThenMovieDataWhenTheHeightIsKnown) {
-    EXPECT_EQ(entryHint(entryWith(0, 0, 0, 0), "."), "/Filmy/");
-    EXPECT_EQ(entryHint(entryWith(25, 720, 0, 5400), "."), "/Filmy/");
-    EXPECT_EQ(entryHint(entryWith(25, 720, 576, 5400), "."),
-              "/Filmy/\r\nRozdzielczosc: 720x576\r\nfps: 25.000\r\nCzas trwania : 01:30:00");
-    EXPECT_EQ(entryHint(entryWith(1000000.0L / 41708, 640, 272, 5964), ","),
-              "/Filmy/\r\nRozdzielczosc: 640x272\r\nfps: 23,976\r\nCzas trwania : 01:39:24");
+TEST(EntryHint, DirectoryThenEachMovieValueThatIsKnown) {
+    plik headerRate = entryWith(0, 0, 0, 0);
+    headerRate.fpsFilmu = 25; // from a "{1}{1}25" first line, no movie
+    const struct {
+        plik entry;
+        const char* separator;
+        std::string hint;
+    } cases[] = {
+        {entryWith(0, 0, 0, 0), ".", "/Filmy/"},
+        {entryWith(25, 720, 576, 5400), ".",
+         "/Filmy/\r\nRozdzielczosc: 720x576\r\nfps: 25.000\r\nCzas trwania : 01:30:00"},
+        {entryWith(1000000.0L / 41708, 640, 272, 5964), ",",
+         "/Filmy/\r\nRozdzielczosc: 640x272\r\nfps: 23,976\r\nCzas trwania : 01:39:24"},
+        // A rate and a running time without a picture size (MPEG-4 Visual in MP4).
+        {entryWith(25, 0, 0, 5400), ".", "/Filmy/\r\nfps: 25.000\r\nCzas trwania : 01:30:00"},
+        {entryWith(25, 720, 0, 5400), ".", "/Filmy/\r\nfps: 25.000\r\nCzas trwania : 01:30:00"},
+        {entryWith(25, 0, 576, 5400), ".", "/Filmy/\r\nfps: 25.000\r\nCzas trwania : 01:30:00"},
+        // A running time that is not known (a damaged frame count).
+        {entryWith(25, 720, 576, 0), ".", "/Filmy/\r\nRozdzielczosc: 720x576\r\nfps: 25.000"},
+        {headerRate, ",", "/Filmy/\r\nfps: 25,000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(entryHint(c.entry, c.separator), c.hint) << c.hint;
 }
 
 TEST(EntryHint, RateRoundsToFiveSignificantDigitsThenShowsThree) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -245,6 +246,31 @@ TEST_F(StoreTest, EveryFailingCallOfASaveKeepsTheOldFile) {
         std::erase(names, "Trelomat.ini.lock");
         EXPECT_EQ(names, std::vector<std::string>{"Trelomat.ini"}) << what;
     }
+}
+
+TEST_F(StoreTest, ASaveWaitsForAnotherWritersLockTwoSecondsAtMost) {
+    writeFile("kolory=dword:0\n");
+    // Another open of the lock file, as another process's would be.
+    const std::string lockPath = file().string() + ".lock";
+    const int other = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    SettingsStore store(file());
+    const auto save = [&] {
+        store.write(kMainGroup, {{"kolory", std::int32_t{1}}}, WriteMode::CreateGroup);
+    };
+    EXPECT_EQ(messageOf(save), "Failed to set data for 'kolory'");
+    EXPECT_EQ(content(), "kolory=dword:0\n");
+
+    // A lock released while the save waits lets it through.
+    std::jthread releaser([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::flock(other, LOCK_UN);
+    });
+    EXPECT_EQ(messageOf(save), "no error");
+    EXPECT_EQ(content(), "kolory=dword:1\n");
+    releaser.join();
+    ::close(other);
 }
 
 TEST_F(StoreTest, TheDirectoryIsMadeThroughTheFileSystem) {

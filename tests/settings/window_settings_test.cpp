@@ -1,3 +1,4 @@
+#include "core/subtitle_format.h"
 #include "settings/errors.h"
 #include "settings/window_settings.h"
 #include "support/config_home.h"
@@ -32,8 +33,8 @@ protected:
 };
 
 constexpr const char* kSaved = "kolory=dword:0\nkroj=dword:0\nzamiana=dword:0\nslesz=dword:1\n"
-                               "interpunkcja=dword:0\nformat=dword:1\nkopia=dword:1\nfps=dword:7\n"
-                               "typ=dword:-1\nwysokosc=dword:700\nszerokosc=dword:800\n"
+                               "interpunkcja=dword:0\nformat=dword:1\nkopia=dword:1\nfps=dword:6\n"
+                               "typ=dword:1\nwysokosc=dword:700\nszerokosc=dword:800\n"
                                "top=dword:-30\nleft=dword:5000\nsciezka=sz:/mnt/filmy\n";
 
 // The values kSaved holds.
@@ -46,8 +47,8 @@ WindowSettings savedValues() {
                                  .interpunkcja = false},
                      .format = true,
                      .kopia = true,
-                     .fps = 7,
-                     .typ = -1};
+                     .fps = 6,
+                     .typ = 1};
     saved.wysokosc = 700;
     saved.szerokosc = 800;
     saved.top = -30;
@@ -62,9 +63,8 @@ template <typename Change> WindowSettings with(WindowSettings settings, Change c
     return settings;
 }
 
-// kSaved with the line that starts as `from` replaced by `to`.
-std::string savedWith(const std::string& from, const std::string& to) {
-    std::string text = kSaved;
+// kSaved, or `text`, with the line that starts as `from` replaced by `to`.
+std::string savedWith(const std::string& from, const std::string& to, std::string text = kSaved) {
     const size_t start = text.find(from);
     text.replace(start, text.find('\n', start) + 1 - start, to);
     return text;
@@ -129,6 +129,51 @@ TEST_F(WindowSettingsTest, LoadsEachGoodValueAndKeepsTheWindowsForEachBadOne) {
         WindowSettings u = c.start;
         EXPECT_EQ(loadError(u), c.error) << c.text;
         EXPECT_TRUE(u == c.expected) << c.text;
+    }
+}
+
+// A choice's index that names no item is damaged: it keeps the window's value and is reported
+// as a value of another type. The last item of each list is still an item.
+TEST_F(WindowSettingsTest, AChoiceIndexOutsideItsListIsADamagedValue) {
+    const auto lastTarget = static_cast<std::int32_t>(kConversionTargets.size()) - 1;
+    const auto fpsOf = [](std::int32_t fps) {
+        return [fps](WindowSettings& s) { s.options.fps = fps; };
+    };
+    const auto typOf = [](std::int32_t typ) {
+        return [typ](WindowSettings& s) { s.options.typ = typ; };
+    };
+    const WindowSettings saved = savedValues();
+    const WindowSettings first = defaults();
+    const struct {
+        std::string fps, typ;
+        std::string error;
+        WindowSettings expected;
+    } cases[] = {
+        {"-1", "1", "Invalid data type for 'fps'", with(saved, fpsOf(first.options.fps))},
+        {"7", "1", "Invalid data type for 'fps'", with(saved, fpsOf(first.options.fps))},
+        {"99", "1", "Invalid data type for 'fps'", with(saved, fpsOf(first.options.fps))},
+        {"2147483647", "1", "Invalid data type for 'fps'", with(saved, fpsOf(first.options.fps))},
+        {"-2147483648", "1", "Invalid data type for 'fps'", with(saved, fpsOf(first.options.fps))},
+        {"0", "1", "", with(saved, fpsOf(0))},
+        {"6", "-7", "Invalid data type for 'typ'", with(saved, typOf(first.options.typ))},
+        {"6", "-1", "Invalid data type for 'typ'", with(saved, typOf(first.options.typ))},
+        {"6", std::to_string(lastTarget + 1), "Invalid data type for 'typ'",
+         with(saved, typOf(first.options.typ))},
+        {"6", std::to_string(lastTarget), "", with(saved, typOf(lastTarget))},
+        // Both damaged: the first is reported, once, and both keep the window's values.
+        {"-1", "-1", "Invalid data type for 'fps'",
+         with(saved,
+              [&](auto& s) {
+                  s.options.fps = first.options.fps;
+                  s.options.typ = first.options.typ;
+              })},
+    };
+    for (const auto& c : cases) {
+        writeFile(savedWith("typ=", "typ=dword:" + c.typ + "\n",
+                            savedWith("fps=", "fps=dword:" + c.fps + "\n")));
+        WindowSettings u = first;
+        EXPECT_EQ(loadError(u), c.error) << c.fps << " " << c.typ;
+        EXPECT_TRUE(u == c.expected) << c.fps << " " << c.typ;
     }
 }
 

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -164,6 +165,10 @@ TEST_F(FileList, UnknownRatesTurnRedWhileTheTimingConversionIsOn) {
     EXPECT_FALSE(form->fps->isHidden());
     EXPECT_FALSE(form->fpsNapis->isHidden());
     EXPECT_EQ(panel(2), QStringLiteral("  Nieznane fps: 2/5"));
+    // The last panel grows with its text, in its place beside the second.
+    const QLabel* last = form->StatusBarPanels[2];
+    EXPECT_EQ(last->x(), 260);
+    EXPECT_GE(last->contentsRect().width(), last->fontMetrics().horizontalAdvance(panel(2)));
     for (std::size_t row = 0; row < 5; ++row) {
         const bool unknown = row == 1 || row == 3;
         EXPECT_EQ(form->fileListView->textColour(row),
@@ -273,12 +278,36 @@ TEST_F(FileList, HintCarriesTheDirectoryAndTheMovieData) {
     EXPECT_EQ(form->fileListView->hintText(0),
               directory + "\nRozdzielczosc: 720x576\nfps: 25.000\nCzas trwania : 01:30:00");
     EXPECT_EQ(form->fileListView->hintText(1), directory);
+}
 
-    // Hovering a check box shows its hint; a directory name is never taken for markup.
-    const QPoint at = form->fileListView->fieldRect(1).center();
+// Hovering a check box shows its hint: a directory name is never taken for markup, and no line
+// wraps, however long.
+TEST_F(FileList, TheHintShowsItsLinesUnwrappedAndAsWritten) {
+    const std::string sub = "Seriale <b>i</b> &amp; filmy z lat dziewięćdziesiątych, "
+                            "odcinki od pierwszego do ostatniego";
+    fs::create_directories(dir.path() / sub);
+    dir.write(sub + "/film.txt", kMdvd);
+    dir.write(sub + "/film.avi", aviBytes(40000, 135000, 720, 576));
+    showTree(sub);
+    const QString hint = form->fileListView->hintText(0);
+    const QPoint at = form->fileListView->fieldRect(0).center();
     QHelpEvent help(QEvent::ToolTip, at, form->fileListView->mapToGlobal(at));
     QApplication::sendEvent(form->fileListView, &help);
-    EXPECT_EQ(QToolTip::text(), Qt::convertFromPlainText(directory, Qt::WhiteSpaceNoWrap));
+    QLabel* tip = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QStringLiteral("qtooltip_label") && window->isVisible())
+            tip = qobject_cast<QLabel*>(window);
+    ASSERT_NE(tip, nullptr);
+    QTextDocument shown;
+    shown.setHtml(tip->text());
+    EXPECT_EQ(shown.toPlainText(), hint);
+    const QStringList lines = hint.split(u'\n');
+    ASSERT_EQ(lines.size(), 4);
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, tip->fontMetrics().horizontalAdvance(line));
+    EXPECT_GE(tip->contentsRect().width(), widest);
+    EXPECT_LT(tip->height(), 5 * tip->fontMetrics().lineSpacing());
     QToolTip::hideText();
 }
 

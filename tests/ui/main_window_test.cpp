@@ -5,6 +5,7 @@
 #include "ui/glyph_button.h"
 #include "ui/main_window.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -141,9 +143,10 @@ TEST_F(MainWindow, ChoicesStartAsLaidOut) {
 TEST_F(MainWindow, StatusBarHasThreePanelsAndKeepsToTheBottom) {
     EXPECT_EQ(form->StatusBarPanels[0]->text(), QStringLiteral("GOTOWY"));
     EXPECT_EQ(form->StatusBarPanels[0]->alignment(), Qt::AlignCenter);
-    EXPECT_EQ(form->StatusBarPanels[0]->width(), 110);
-    EXPECT_EQ(form->StatusBarPanels[1]->width(), 150);
-    EXPECT_EQ(form->StatusBarPanels[2]->width(), 50);
+    // Side by side from the left edge, no gap between them.
+    EXPECT_EQ(form->StatusBarPanels[0]->geometry(), QRect(0, 0, 110, 19));
+    EXPECT_EQ(form->StatusBarPanels[1]->geometry(), QRect(110, 0, 150, 19));
+    EXPECT_EQ(form->StatusBarPanels[2]->geometry(), QRect(260, 0, 50, 19));
     EXPECT_EQ(form->StatusBarPanels[1]->text(), QStringLiteral("  Zaznaczono : 0/0"));
     form->resize(496, 500);
     EXPECT_EQ(form->StatusBar1->geometry(), QRect(0, 481, 496, 19));
@@ -231,4 +234,39 @@ TEST_F(MainWindow, ShowsTheBannerAndTheColours) {
     EXPECT_EQ(form->DriveComboBox1->palette().color(QPalette::Button), toQColor(kListBackground));
     EXPECT_EQ(form->Panel1->palette().color(QPalette::Window), toQColor(kListBackground));
     EXPECT_EQ(form->Panel2->palette().color(QPalette::Window), toQColor(kWindowBackground));
+}
+
+// The combo boxes are one flat colour, the lists' own, and so are their pop-up lists.
+TEST_F(MainWindow, ComboBoxesAndTheirListsAreFlatInTheListColour) {
+    const QColor list = toQColor(kListBackground);
+    form->format->setChecked(true);
+    for (QComboBox* box : {form->typ, form->fps, form->DriveComboBox1}) {
+        const std::string name = box->objectName().toStdString();
+        if (box->count() == 0)
+            box->addItem(QStringLiteral("/"));
+        // The face's top and bottom rows inside the frame, left of the arrow.
+        const QImage face = box->grab().toImage();
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        const int arrow =
+            box->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box)
+                .left();
+        int other = 0;
+        for (const int y : {2, face.height() - 3})
+            for (int x = 2; x < arrow - 1; ++x)
+                other += face.pixelColor(x, y) != list;
+        EXPECT_EQ(other, 0) << name;
+
+        box->showPopup();
+        QWidget* popup = box->view()->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup)) << name;
+        const QImage shown = popup->grab().toImage();
+        // Beside the text of an item that is not the current one.
+        const int row = box->currentIndex() == 0 && box->count() > 1 ? 1 : 0;
+        const QRect item = box->view()->visualRect(box->model()->index(row, 0));
+        const int y = box->view()->viewport()->mapTo(popup, item.center()).y();
+        EXPECT_EQ(shown.pixelColor(shown.width() - 4, y), list) << name;
+        box->hidePopup();
+    }
 }

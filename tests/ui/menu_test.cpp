@@ -6,6 +6,9 @@
 #include "ui/links.h"
 #include "ui/main_window.h"
 #include "ui/new_version_dialog.h"
+#include "ui/options_dialog.h"
+#include "ui/preview_window.h"
+#include "ui/saved_dialog.h"
 #include "url_recorder.h"
 
 #include <QCheckBox>
@@ -16,8 +19,12 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace trelomat;
 
@@ -146,52 +153,72 @@ TEST_F(WindowBehaviour, ADialogThatWouldLeaveTheScreenIsCentredOnTheScreen) {
     }
 }
 
-TEST_F(WindowBehaviour, TheUpdateNoticeOverAnOpenDialogWorksAndEitherClosesFirst) {
+TEST_F(WindowBehaviour, TheUpdateNoticeOverEveryDialogWorksAndEitherClosesFirst) {
+    home_.write("a.txt", "{1}{2}a\r\n");
+    form->DirectoryListBox1Change();
+    ASSERT_EQ(form->pliki().size(), 1u);
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        QDialog* dialog;
+        TGlyphButton* ok;
+    } dialogs[] = {
+        {"About", [&] { form->Panel3Click(); }, form->Form2, form->Form2->GlyphButton1},
+        {"the confirmation", [&] { form->Panel2Click(); }, form->Form5, form->Form5->GlyphButton1},
+        {"the options", [&] { form->Panel4Click(); }, form->optionsDialog,
+         form->optionsDialog->GlyphButton1},
+        {"the preview", [&] { form->previewEntry(0); }, form->previewWindow,
+         form->previewWindow->GlyphButton1},
+    };
     TForm3 notice;
     const NewVersionNotice announcement{QStringLiteral("Wersja 9.9.9\r\nNowa!"), {}};
-    for (const bool aboutFirst : {true, false}) {
-        bool noticeOnTop = false;
-        bool escapeKeptIt = false;
-        bool aboutClosed = false;
-        bool noticeClosed = false;
-        // The notice arrives while About runs; About's OK and the notice's OK both work at once.
-        QTimer::singleShot(0, [&] {
+    for (const auto& opened : dialogs) {
+        for (const bool dialogFirst : {true, false}) {
+            const std::string what = std::string(opened.name) + (dialogFirst ? ", it first" : "");
+            bool noticeOnTop = false;
+            bool escapeKeptIt = false;
+            bool dialogClosed = false;
+            bool noticeClosed = false;
+            // The notice arrives while the dialog runs; the dialog's OK and the notice's OK both
+            // work at once.
             QTimer::singleShot(0, [&] {
-                noticeOnTop = notice.isVisible() && QTest::qWaitFor([&] {
-                                  return QApplication::activeWindow() == &notice;
-                              });
-                QTest::keyClick(&notice, Qt::Key_Escape);
-                escapeKeptIt = notice.isVisible();
-                const auto closeAbout = [&] {
-                    QTest::mouseClick(form->Form2->GlyphButton1, Qt::LeftButton, {}, {20, 10});
-                    aboutClosed = !form->Form2->isVisible();
-                };
-                const auto closeNotice = [&] {
-                    QTest::mouseClick(notice.GlyphButton2, Qt::LeftButton, {}, {20, 10});
-                    noticeClosed = !notice.isVisible();
-                };
-                if (aboutFirst) {
-                    closeAbout();
-                    closeNotice();
-                } else {
-                    closeNotice();
-                    closeAbout();
-                }
-                // A failing test must not hang.
-                notice.close();
-                form->Form2->close();
+                QTimer::singleShot(0, [&] {
+                    noticeOnTop = notice.isVisible() && QTest::qWaitFor([&] {
+                                      return QApplication::activeWindow() == &notice;
+                                  });
+                    QTest::keyClick(&notice, Qt::Key_Escape);
+                    escapeKeptIt = notice.isVisible();
+                    const auto closeDialog = [&] {
+                        QTest::mouseClick(opened.ok, Qt::LeftButton, {}, {20, 10});
+                        dialogClosed = !opened.dialog->isVisible();
+                    };
+                    const auto closeNotice = [&] {
+                        QTest::mouseClick(notice.GlyphButton2, Qt::LeftButton, {}, {20, 10});
+                        noticeClosed = !notice.isVisible();
+                    };
+                    if (dialogFirst) {
+                        closeDialog();
+                        closeNotice();
+                    } else {
+                        closeNotice();
+                        closeDialog();
+                    }
+                    // A failing test must not hang.
+                    notice.close();
+                    opened.dialog->close();
+                });
+                notice.PokazNowaWersje(announcement);
             });
-            notice.PokazNowaWersje(announcement);
-        });
-        form->Panel3Click();
-        EXPECT_TRUE(noticeOnTop) << aboutFirst;
-        EXPECT_TRUE(escapeKeptIt) << aboutFirst;
-        EXPECT_TRUE(aboutClosed) << aboutFirst;
-        EXPECT_TRUE(noticeClosed) << aboutFirst;
-        // Nothing is left blocked: the main window takes clicks again.
-        const bool before = form->kolory->isChecked();
-        QTest::mouseClick(form->kolory, Qt::LeftButton, {}, {5, 5});
-        EXPECT_NE(form->kolory->isChecked(), before) << aboutFirst;
+            opened.open();
+            EXPECT_TRUE(noticeOnTop) << what;
+            EXPECT_TRUE(escapeKeptIt) << what;
+            EXPECT_TRUE(dialogClosed) << what;
+            EXPECT_TRUE(noticeClosed) << what;
+            // Nothing is left blocked: the main window takes clicks again.
+            const bool before = form->kolory->isChecked();
+            QTest::mouseClick(form->kolory, Qt::LeftButton, {}, {5, 5});
+            EXPECT_NE(form->kolory->isChecked(), before) << what;
+        }
     }
 }
 
@@ -249,6 +276,26 @@ TEST_F(WindowBehaviour, SavedOptionsComeBackAndLaterChangesDoNot) {
 }
 
 TEST_F(WindowBehaviour, ASaveThatCannotWriteIsShownInsteadOfTheConfirmation) {
+    // Another process holds the settings file's lock past the save's wait: the save gives up,
+    // says so and changes nothing.
+    {
+        const std::string before = content();
+        form->kopia->setChecked(!form->kopia->isChecked());
+        const std::string lockPath = file().string() + ".lock";
+        const int other = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(::flock(other, LOCK_EX), 0);
+        form->Image1MouseMove({5, 5});
+        ModalWatcher watcher;
+        QTest::mouseClick(form->Panel2, Qt::LeftButton, {}, {50, 10});
+        EXPECT_EQ(watcher.text, QStringLiteral("Failed to set data for 'kolory'"));
+        ::close(other);
+        EXPECT_EQ(content(), before);
+        ModalWatcher confirmation;
+        QTest::qWait(20);
+        EXPECT_FALSE(confirmation.shown);
+    }
+    // A file where the settings folder belongs.
     std::filesystem::remove_all(config_.path() / "Trelomat");
     config_.write("Trelomat", "");
     form->Image1MouseMove({5, 5});

@@ -132,6 +132,14 @@ TEST_F(PreviewWindow, AFileWithoutChangesAndAFailure) {
     EXPECT_FALSE(form->previewWindow->isVisible());
 }
 
+// A name that is not UTF-8 is headed as the list shows it: read as Windows-1250.
+TEST_F(PreviewWindow, TheHeadingShowsTheNameAsTheListDoes) {
+    dir.write("\x9Fr\xF3\x64\xB3o.txt", "[10][20]Ala\r\n");
+    showTree();
+    ASSERT_EQ(form->pliki().size(), 1u);
+    EXPECT_EQ(preview(0).label, QString::fromUtf8("źródło.txt: bez zmian"));
+}
+
 TEST_F(PreviewWindow, TheMenuBelongsToEntriesOnly) {
     dir.write("a.txt", "[1][2]a\r\n\r\n");
     showTree();

@@ -97,15 +97,14 @@ TEST_F(StartUp, FirstStartStoresWhatTheWindowShowsAndReadsItBack) {
 TEST_F(StartUp, StoredValuesAreAppliedAsTheyAre) {
     const auto filmy = home() / "filmy";
     std::filesystem::create_directory(filmy);
-    // "fps" 7 is outside the list; the height is above the screen's, the width not 496 and the
-    // place off the screen.
+    // The height is above the screen's, the width not 496 and the place off the screen.
     writeFile(stored(std::string(kOptions) +
-                         "fps=dword:7\ntyp=dword:1\nwysokosc=dword:5000\nszerokosc=dword:800\n"
+                         "fps=dword:6\ntyp=dword:1\nwysokosc=dword:5000\nszerokosc=dword:800\n"
                          "top=dword:-30\nleft=dword:5000\n",
                      filmy.string()));
     EXPECT_EQ(start(), QString());
     EXPECT_EQ(ticks(), std::vector<bool>({false, false, false, true, false, true, true}));
-    EXPECT_EQ(form->fps->currentIndex(), -1);
+    EXPECT_EQ(form->fps->currentIndex(), 6);
     EXPECT_EQ(form->typ->currentIndex(), 1);
     EXPECT_EQ(form->size(), QSize(496, screen().height() - 24));
     EXPECT_EQ(form->pos(), QPoint((screen().width() - 510) / 2, 0)); // off the screen: centred
@@ -169,6 +168,23 @@ TEST_F(StartUp, ABadValueIsShownAndKeepsTheLayoutsValueWhileTheStartGoesOn) {
          {false, false, false, true, false, true, true},
          2,
          1,
+         500},
+        // An index that names no item, as older versions stored for none, is damaged too: the
+        // choice shows the layout's item, never none.
+        {std::string(kOptions) + "fps=dword:7\n" + tail,
+         "Invalid data type for 'fps'",
+         {false, false, false, true, false, true, true},
+         2,
+         1,
+         500},
+        {std::string(kOptions) +
+             "fps=dword:-1\ntyp=dword:-1\nwysokosc=dword:500\n"
+             "szerokosc=dword:496\ntop=dword:0\nleft=dword:0\nsciezka=sz:" +
+             home().string() + "\n",
+         "Invalid data type for 'fps'",
+         {false, false, false, true, false, true, true},
+         2,
+         0,
          500},
         // Only the update check's group: every value is missing.
         {"[aktualizacja]\naktualizacja=hex:00,00,00,00,00,00,00,00\npomijaj=sz:\n",

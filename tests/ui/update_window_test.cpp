@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QRect>
 #include <QTcpServer>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -95,14 +96,35 @@ protected:
         return xdotool({"search", "--onlyvisible", "--name", name}).section('\n', 0, 0);
     }
 
-    static QString xdotool(const QStringList& arguments) {
+    static QString xdotool(const QStringList& arguments) { return x11Tool("xdotool", arguments); }
+
+    static QString x11Tool(const QString& program, const QStringList& arguments) {
         QProcess tool;
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", display());
         tool.setProcessEnvironment(environment);
-        tool.start("xdotool", arguments);
+        tool.start(program, arguments);
         tool.waitForFinished();
         return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    }
+
+    // A window's frame on the screen: its client area where the X server has it, widened by the
+    // frame the window manager drew around it; the client area alone while it has drawn none.
+    static QRect frameOf(const QString& window) {
+        const QString info = x11Tool("xwininfo", {"-id", window});
+        const auto field = [&](const QString& name) {
+            const qsizetype at = info.indexOf(name + ":");
+            return at < 0 ? 0 : info.mid(at + name.size() + 1).section('\n', 0, 0).toInt();
+        };
+        QRect frame(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+                    field("Height"));
+        // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+        const QStringList extents =
+            x11Tool("xprop", {"-id", window, "_NET_FRAME_EXTENTS"}).section('=', 1).split(',');
+        if (extents.size() == 4)
+            frame.adjust(-extents[0].toInt(), -extents[2].toInt(), extents[1].toInt(),
+                         extents[3].toInt());
+        return frame;
     }
 
     QString waitForDialog() {
@@ -182,6 +204,27 @@ TEST_F(UpdateWindowTest, ANewVersionIsShownOncePerDayUntilSkipped) {
     ASSERT_TRUE(waitUntil([&] { return state()->aktualizacja == today(); }));
     EXPECT_EQ(server.requests(), 3);
     EXPECT_TRUE(window(kDialog).isEmpty()) << "a skipped version is shown";
+    closeMainWindow();
+}
+
+// The notice is centred on the screen by its outer frame, title bar included.
+TEST_F(UpdateWindowTest, TheNoticeIsCentredByItsFrame) {
+    HttpServer server(Behaviour::Answer, "Wersja 9.9.9\r\nOpis.\r\n");
+    start(server.base());
+    const QString dialog = waitForDialog();
+    ASSERT_FALSE(dialog.isEmpty()) << "no dialog";
+    const QStringList screen = xdotool({"getdisplaygeometry"}).split(' ');
+    ASSERT_EQ(screen.size(), 2);
+    QRect frame;
+    ASSERT_TRUE(waitUntil([&] {
+        frame = frameOf(dialog);
+        return frame.height() > 424;
+    })) << "the window manager drew no frame";
+    QProcess::execute("sleep", {"0.5"});
+    frame = frameOf(dialog);
+    EXPECT_NEAR(frame.left(), (screen[0].toInt() - frame.width()) / 2, 1);
+    EXPECT_NEAR(frame.top(), (screen[1].toInt() - frame.height()) / 2, 1);
+    closeWindow(dialog);
     closeMainWindow();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionComplex>
 
 namespace trelomat {
@@ -48,6 +49,11 @@ QRect LayoutStyle::subControlRect(ComplexControl control, const QStyleOptionComp
 
 void LayoutStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                      QPainter* painter, const QWidget* widget) const {
+    if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+        control == CC_ComboBox && combo != nullptr && !combo->editable) {
+        drawFlatComboBox(*combo, painter, widget);
+        return;
+    }
     const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
     if (control != CC_GroupBox || box == nullptr) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
@@ -67,6 +73,21 @@ void LayoutStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
     painter->fillRect(caption, box->palette.window());
     painter->setPen(box->palette.color(QPalette::WindowText));
     painter->drawText(caption, Qt::AlignLeft | Qt::AlignVCenter, box->text);
+}
+
+void LayoutStyle::drawFlatComboBox(const QStyleOptionComboBox& combo, QPainter* painter,
+                                   const QWidget* widget) const {
+    // One flat colour, the box's own, under a plain frame; the frame takes the highlight while
+    // the box has the focus.
+    const QColor face = combo.palette.color(QPalette::Button);
+    painter->fillRect(combo.rect, face);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen((combo.state & State_HasFocus) ? combo.palette.color(QPalette::Highlight)
+                                                   : face.darker(170));
+    painter->drawRect(combo.rect.adjusted(0, 0, -1, -1));
+    QStyleOption arrow = combo;
+    arrow.rect = subControlRect(CC_ComboBox, &combo, SC_ComboBoxArrow, widget);
+    drawPrimitive(PE_IndicatorArrowDown, &arrow, painter, widget);
 }
 
 } // namespace trelomat

@@ -17,8 +17,9 @@ std::string fpsText(Fps fps, std::string_view separator);
 // A running time as hours:minutes:seconds, each at least two digits: 445445 gives "123:44:05".
 std::string durationText(std::int32_t seconds);
 
-// The hint of an entry: its directory and, when the movie's height is known, the lines
-// "Rozdzielczosc: 720x576", "fps: 25.000" and "Czas trwania : 01:30:00", joined by CR LF.
+// The hint of an entry: its directory, then each of the lines "Rozdzielczosc: 720x576" (the
+// movie's picture size), "fps: 25.000" (the entry's rate, from the movie or the file's header)
+// and "Czas trwania : 01:30:00" (the movie's running time) whose value is known, joined by CR LF.
 std::string entryHint(const plik& entry, std::string_view separator);
 
 // Status panel 2: "  Zaznaczono : 2/3" for 2 ticked of 3 entries.

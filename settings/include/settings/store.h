@@ -72,7 +72,8 @@ public:
 
     // Writes the values in their order, all at once. Returns false when `mode` found the group
     // in a state it leaves alone. Throws SettingsError("Failed to set data for '<first name>'")
-    // when the file cannot be written; the file then holds what it held before.
+    // when the file cannot be written, or when another writer still holds the lock after two
+    // seconds; the file then holds what it held before.
     bool write(std::string_view group, const std::vector<NamedValue>& values, WriteMode mode);
 
 private:

@@ -25,8 +25,8 @@ struct WindowOptions {
     OpcjeKorekty korekty;               // the corrections box, as the corrections start
     bool format = false;                // convert the timing, to `typ`
     bool kopia = false;                 // keep the old content in a backup
-    std::int32_t fps = kInitialFpsItem; // chosen item of the frame-rate choice, -1 for none
-    std::int32_t typ = 0;               // chosen item of the target-format choice, -1 for none
+    std::int32_t fps = kInitialFpsItem; // chosen item of the frame-rate choice
+    std::int32_t typ = 0;               // chosen item of the target-format choice
 
     bool operator==(const WindowOptions& other) const;
 };
@@ -54,8 +54,9 @@ void saveWindowSettings(SettingsStore& store, const WindowSettings& settings);
 // to set data for 'kolory'". Then it reads every value in order over `settings`. A missing value
 // or one of another type keeps what `settings` held (the window's layout) and the reading goes
 // on; the first such value's error is returned: "Failed to get data for '<name>'" or "Invalid
-// data type for '<name>'". A missing "sciezka" reads as empty. A store that cannot be read
-// leaves `settings` as it was.
+// data type for '<name>'". An "fps" or "typ" that is no item of its choice (DomyslneFps,
+// kConversionTargets; -1 included) counts as of another type. A missing "sciezka" reads as
+// empty. A store that cannot be read leaves `settings` as it was.
 std::optional<SettingsError> loadWindowSettings(SettingsStore& store, WindowSettings& settings);
 
 } // namespace trelomat

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QKeyEvent;
+class QMoveEvent;
 class QPlainTextEdit;
 
 namespace trelomat {
@@ -40,11 +41,15 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void GlyphButton1Click();
     void GlyphButton2Click();
     void centreOnScreen();
+
+    // The outer size the last centring took while the frame was not known yet, or empty.
+    QSize guessedOuter_;
 };
 
 } // namespace trelomat

@@ -122,9 +122,36 @@ void TForm3::keyPressEvent(QKeyEvent* event) {
 
 void TForm3::centreOnScreen() {
     const QRect screenArea = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
-    const QSize outer = frameGeometry().size();
+    // Until it has been shown, the dialog's frame is not known and its frame geometry is just
+    // its client area: it is taken to be as thick as the frame of a window that is shown, and
+    // the dialog is centred again once its own frame is known (moveEvent).
+    QSize outer = frameGeometry().size();
+    guessedOuter_ = {};
+    if (outer == size()) {
+        for (const QWidget* window : QApplication::topLevelWidgets()) {
+            const QSize frame = window->frameGeometry().size();
+            if (window != this && window->isVisible() && frame != window->size()) {
+                outer = size() + (frame - window->size());
+                break;
+            }
+        }
+        guessedOuter_ = outer;
+    }
     move(screenArea.x() + (screenArea.width() - outer.width()) / 2,
          screenArea.y() + (screenArea.height() - outer.height()) / 2);
+}
+
+void TForm3::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    // The window manager has framed the dialog: a centring that guessed the frame is made again
+    // when the guess was wrong.
+    const QSize outer = frameGeometry().size();
+    if (guessedOuter_.isEmpty() || outer == size())
+        return;
+    const QSize guessed = guessedOuter_;
+    guessedOuter_ = {};
+    if (outer != guessed)
+        centreOnScreen();
 }
 
 } // namespace trelomat

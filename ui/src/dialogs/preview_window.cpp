@@ -5,15 +5,15 @@
 
 #include "core/preview.h"
 #include "dialogs/dialog_layout.h"
+#include "filelist/display_name.h"
 #include "ui/application.h"
 #include "ui/artwork.h"
 #include "ui/diff_view.h"
 #include "ui/glyph_button.h"
 #include "ui/layout_font.h"
 #include "ui/main_window.h"
+#include "ui/modal_run.h"
 #include "wait_cursor.h"
-
-#include <QFile>
 
 namespace trelomat {
 
@@ -52,10 +52,11 @@ void Tform1::previewEntry(std::size_t index) {
     });
     if (!computed)
         return;
-    previewWindow->showDiff(QFile::decodeName(QByteArray::fromStdString(entry.nazwa)),
+    // The name as the list shows it.
+    previewWindow->showDiff(QString::fromStdString(displayName(entry.nazwa)),
                             std::move(preview.diff));
     placeDialog(*previewWindow);
-    previewWindow->exec();
+    runModal(*previewWindow);
 }
 
 } // namespace trelomat

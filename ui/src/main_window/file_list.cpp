@@ -36,8 +36,6 @@ constexpr int kWheelStep = 3 * 15;
 void Tform1::createFileListBehaviour() {
     fileListView = new TFileListView(pliki_, *ScrollBox1, ScrollBox1Content);
     pliki_.addObserver([this](const ListChange& change) { listChanged(change); });
-    // The last status panel grows with its text, as the last panel of a status bar fills it.
-    StatusBarPanels[2]->setMaximumWidth(QWIDGETSIZE_MAX);
     brak->raise();
     // The entries take the list box's place in the tab order.
     QWidget::setTabOrder(DriveComboBox1, fileListView);
@@ -144,6 +142,9 @@ void Tform1::KoloryPlikow() {
     fileListView->setUnknownRatesRed(conversion);
     StatusBarPanels[2]->setText(QString::fromStdString(
         unknownRatesText(conversion ? pliki_.unknownRateCount() : 0, pliki_.size())));
+    // The last status panel grows with its text, as the last panel of a status bar fills it.
+    QLabel* last = StatusBarPanels[2];
+    last->resize(last->sizeHint().width(), last->height());
 }
 
 void Tform1::GlyphButton1Click() {

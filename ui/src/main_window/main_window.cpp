@@ -9,6 +9,7 @@
 #include "ui/glyph_button.h"
 #include "ui/layout_font.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -72,13 +73,21 @@ QLabel* label(QWidget* parent, const char* text, QPoint place) {
     return result;
 }
 
+// A combo box in the lists' colours, its pop-up list too: the list is a window of its own,
+// which takes no colours from the box.
+void paintComboAsList(QComboBox* box) {
+    paintAsList(box);
+    box->view()->setPalette(box->palette());
+    box->view()->window()->setPalette(box->palette());
+}
+
 QComboBox* pickList(QWidget* parent, QStringList items, int selected, QRect place) {
     auto* box = new QComboBox(parent);
     box->addItems(items);
     box->setCurrentIndex(selected);
     box->setGeometry(place);
     box->setFont(layoutFont(QStringLiteral("MS Sans Serif"), 8));
-    paintAsList(box);
+    paintComboAsList(box);
     return box;
 }
 
@@ -203,7 +212,7 @@ void Tform1::createFolderControls() {
 
     DriveComboBox1 = new QComboBox(this);
     DriveComboBox1->setGeometry(320, 124, 160, 19);
-    paintAsList(DriveComboBox1);
+    paintComboAsList(DriveComboBox1);
 }
 
 void Tform1::createCorrectionBox() {
@@ -270,12 +279,17 @@ void Tform1::createStatusBar() {
         palette.setColor(role, QApplication::palette().color(role));
     StatusBar1->setPalette(palette);
     StatusBar1->setAutoFillBackground(true);
+    // The panels stand side by side from the bar's left edge, without the gaps the bar's own
+    // layout puts between its widgets. Each is at least as wide as laid out; the last grows
+    // with its text (KoloryPlikow).
     const std::array<int, 3> widths = {110, 150, 50};
+    int left = 0;
     for (std::size_t i = 0; i < widths.size(); ++i) {
         auto* panel = new QLabel(StatusBar1);
-        panel->setFixedWidth(widths[i]);
+        panel->setMinimumWidth(widths[i]);
+        panel->setGeometry(left, 0, widths[i], kStatusBarHeight);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        StatusBar1->addWidget(panel);
+        left += widths[i];
         StatusBarPanels[i] = panel;
     }
     StatusBarPanels[0]->setAlignment(Qt::AlignCenter);

@@ -58,7 +58,6 @@ void Tform1::showOptions(const WindowOptions& options) {
     interpunkcja->setChecked(options.korekty.interpunkcja);
     format->setChecked(options.format);
     kopia->setChecked(options.kopia);
-    // An item outside the list leaves the combo box, and so the option, without a choice.
     fps->setCurrentIndex(options.fps);
     typ->setCurrentIndex(options.typ);
 }

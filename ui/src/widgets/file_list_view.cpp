@@ -18,7 +18,6 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTextDocument>
 #include <QToolTip>
 #include <algorithm>
 
@@ -122,10 +121,13 @@ bool TFileListView::event(QEvent* event) {
         event->ignore();
         return true;
     }
-    // Plain text: a directory name must never be read as markup.
+    // Escaped: a directory name must never be read as markup. Preformatted: no line wraps,
+    // however long the directory.
+    const QString lines = hintText(row).toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
     QToolTip::showText(help->globalPos(),
-                       Qt::convertFromPlainText(hintText(row), Qt::WhiteSpaceNoWrap), this,
-                       fieldRect(row));
+                       QStringLiteral("<p style=\"white-space:pre\">") + lines +
+                           QStringLiteral("</p>"),
+                       this, fieldRect(row));
     return true;
 }
 
