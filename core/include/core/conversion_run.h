@@ -30,6 +30,13 @@ struct RunOptions {
     bool kopia = false; // keep the old content as FILE.bak
 };
 
+// What a run did with the times of one file it rewrote.
+struct TimingReport {
+    SubtitleFormat format = SubtitleFormat::MicroDvd; // the format the run found the file in
+    bool converted = false;   // its times were converted to the run's target format
+    bool defaultRate = false; // converted at the default rate: no movie or header gave one
+};
+
 // What a caller hears while a run goes on.
 struct RunObserver {
     // The job at index `zadanie` failed and its file is as it was; true goes on with the next
@@ -40,6 +47,8 @@ struct RunObserver {
     // Called for each job whose file now durably holds its new content, with the number of its
     // lines that changed or were dropped.
     std::function<void(size_t zadanie, size_t changedLines)> rewritten = {};
+    // Called for each job just before `rewritten`, with what the run did with its times.
+    std::function<void(size_t job, const TimingReport& timing)> timings = {};
     // Called for each job whose file, as the run found it, is no subtitle file; it is left as
     // it is and the run goes on.
     std::function<void(size_t job)> notSubtitle = {};
