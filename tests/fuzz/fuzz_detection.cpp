@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const DetectedFile detected = detectFile(path);
     fuzz::check(detected.format == format, "the file's format is its first line's");
     fuzz::check(Czynapisy(path) == format, "Czynapisy agrees with detectFile");
-    const bool readable = format == SubtitleFormat::MicroDvd && firstLine.size() <= kLongestHeader;
+    const bool readable = (format == SubtitleFormat::MicroDvd || format == SubtitleFormat::Mpl2) &&
+                          firstLine.size() <= kLongestHeader;
     auto header = readable ? frameRateHeader(firstLine) : std::nullopt;
     if (header && !isPlausibleRate(*header))
         header.reset();
