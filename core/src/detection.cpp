@@ -23,9 +23,10 @@ struct FirstLine {
     bool complete = false; // `text` is the whole first line
 };
 
-// Reads the first line up to its third character, or for a MicroDVD or MPL2 file up to its end when
-// it is short enough to be a frame-rate header. Reads with pread, so the file's offset stays.
-// A CR not followed by LF ends the line when the file holds no LF at all, as the run reads it.
+// Reads the first line up to its third character, or for a MicroDVD or MPL2 file up to its end
+// when it is short enough to be a frame-rate header. Reads with pread, so the file's offset
+// stays. A CR not followed by LF ends the line when the file holds no LF at all, as the run reads
+// it.
 FirstLine readFirstLine(FileSystem& fs, int fd) {
     FirstLine line;
     char buffer[128];
