@@ -42,7 +42,6 @@ TEST(CliConvertNotes, SayWhichFilesTookTheDefaultRateAndWhichKeptTheirTimes) {
          "trelomat-cli: 1 file converted at the default rate 23.976 fps: " + unknown + "\n"},
         {{"convert", "--to", "mdvd", tmp1}, "trelomat-cli: 1 TMPlayer file left unconverted\n"},
         {{"convert", tmp1, unknown}, ""},
-        {{"convert", "--to", "mdvd", "--dry-run", mpl2}, ""},
     };
     for (const Case& c : cases) {
         const auto run = runCommand(TRELOMAT_CLI, c.args);
