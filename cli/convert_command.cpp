@@ -98,19 +98,19 @@ void convert(const std::vector<RunJob>& jobs, const RunOptions& options, bool te
                 ++tally.files;
                 tally.changedLines += changedLines;
             },
-        .timings =
-            [&](size_t job, const TimingReport& timing) {
-                if (timing.defaultRate)
-                    tally.defaultRate.push_back(job);
-                if (timing.format == SubtitleFormat::TmPlayer && !timing.converted)
-                    ++tally.tmPlayerUnconverted;
-            },
         .notSubtitle =
             [&](size_t job) {
                 if (progressShown)
                     std::fputs("\r\033[K", stderr);
                 reportProblem(jobs[job].sciezka, kNotSubtitle);
                 ++tally.skipped;
+            },
+        .timings =
+            [&](size_t job, const TimingReport& timing) {
+                if (timing.defaultRate)
+                    tally.defaultRate.push_back(job);
+                if (timing.format == SubtitleFormat::TmPlayer && !timing.converted)
+                    ++tally.tmPlayerUnconverted;
             },
     };
     convertFiles(jobs, options, observer);

@@ -47,11 +47,11 @@ struct RunObserver {
     // Called for each job whose file now durably holds its new content, with the number of its
     // lines that changed or were dropped.
     std::function<void(size_t zadanie, size_t changedLines)> rewritten = {};
-    // Called for each job just before `rewritten`, with what the run did with its times.
-    std::function<void(size_t job, const TimingReport& timing)> timings = {};
     // Called for each job whose file, as the run found it, is no subtitle file; it is left as
     // it is and the run goes on.
     std::function<void(size_t job)> notSubtitle = {};
+    // Called for each job just before `rewritten`, with what the run did with its times.
+    std::function<void(size_t job, const TimingReport& timing)> timings = {};
 };
 
 // Rewrites each job's file in order: every non-empty line goes through processLine and is
