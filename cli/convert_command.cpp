@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/preview.h"
 #include "filelist/scan.h"
+#include "listing_arguments.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -23,6 +24,8 @@ struct Tally {
     size_t changedLines = 0;
     size_t skipped = 0;
     size_t failed = 0;
+    std::vector<size_t> defaultRate; // the jobs whose times were converted at the default rate
+    size_t tmPlayerUnconverted = 0;  // TMPlayer files rewritten with their times as they were
 };
 
 // The message of a file's failure that is no IoError.
@@ -106,6 +109,13 @@ void convert(const std::vector<RunJob>& jobs, const RunOptions& options, bool te
                 reportProblem(jobs[job].sciezka, kNotSubtitle);
                 ++tally.skipped;
             },
+        .timings =
+            [&](size_t job, const TimingReport& timing) {
+                if (timing.defaultRate)
+                    tally.defaultRate.push_back(job);
+                if (timing.format == SubtitleFormat::TmPlayer && !timing.converted)
+                    ++tally.tmPlayerUnconverted;
+            },
     };
     convertFiles(jobs, options, observer);
     if (progressShown)
@@ -141,6 +151,40 @@ std::string counted(size_t count, const char* what) {
     return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
 }
 
+// The default rate as the command line writes it: "23.976", "25".
+std::string rateText(Fps fps) {
+    for (const StandardRate& rate : DomyslneFps)
+        if (rate.value == fps)
+            return std::string(rate.shortText);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3Lf", fps);
+    return text;
+}
+
+// What the window shows by colour after a conversion: the files converted at the default rate,
+// which may be wrong for their movie, and the TMPlayer files whose times stay as they were.
+void printTimingNotes(const std::vector<RunJob>& jobs, const RunOptions& options,
+                      const Tally& tally) {
+    constexpr size_t kNamed = 10;
+    if (!tally.defaultRate.empty() && options.fps) {
+        std::string line = "trelomat-cli: " + counted(tally.defaultRate.size(), "file") +
+                           " converted at the default rate " + rateText(*options.fps) + " fps: ";
+        for (size_t i = 0; i < tally.defaultRate.size() && i < kNamed; ++i) {
+            if (i > 0)
+                line += ", ";
+            appendEscapedName(line, jobs[tally.defaultRate[i]].sciezka);
+        }
+        if (tally.defaultRate.size() > kNamed)
+            line += " and " + std::to_string(tally.defaultRate.size() - kNamed) + " more";
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    const bool toBracketTimes =
+        options.format == SubtitleFormat::MicroDvd || options.format == SubtitleFormat::Mpl2;
+    if (toBracketTimes && tally.tmPlayerUnconverted > 0)
+        std::fprintf(stderr, "trelomat-cli: %s left unconverted\n",
+                     counted(tally.tmPlayerUnconverted, "TMPlayer file").c_str());
+}
+
 void printSummary(const Tally& tally, bool dryRun) {
     std::string summary =
         counted(tally.files, "file") + (dryRun ? " to change, " : " rewritten, ") +
@@ -167,6 +211,7 @@ int runConvert(std::span<char* const> args) {
         dryRun(jobs, request->options, tally);
     else
         convert(jobs, request->options, terminal, tally);
+    printTimingNotes(jobs, request->options, tally);
     if (terminal)
         printSummary(tally, request->dryRun);
     return tally.failed > 0 ? 1 : 0;

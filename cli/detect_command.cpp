@@ -3,6 +3,7 @@
 #include "core/error_text.h"
 #include "core/errors.h"
 #include "core/regular_file.h"
+#include "listing_arguments.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -23,18 +24,25 @@ int readProblem(const char* file) {
 } // namespace
 
 int runDetect(std::span<char* const> args) {
-    if (args.empty())
+    std::string usage;
+    const auto arguments = parseListing("detect", args, usage);
+    if (!arguments)
+        return usageError(usage);
+    if (arguments->names.empty())
         return usageError("detect needs at least one FILE");
     int status = 0;
-    for (const char* file : args) {
+    std::string record;
+    for (const std::string& name : arguments->names) {
+        const char* file = name.c_str();
         if (const int problem = readProblem(file); problem != 0) {
             reportProblem(file, errorBoxText(IoError::fromErrnoValue(problem).what()));
             status = 1;
             continue;
         }
         const auto format = Czynapisy(file);
-        const std::string_view result = format ? detectionText(*format) : "-";
-        std::printf("%.*s\t%s\n", static_cast<int>(result.size()), result.data(), file);
+        record.assign(format ? detectionText(*format) : "-").push_back('\t');
+        appendNameField(record, name, arguments->nulEnded);
+        std::fwrite(record.data(), 1, record.size(), stdout);
     }
     return status;
 }

@@ -2,6 +2,7 @@
 #include "core/error_text.h"
 #include "core/errors.h"
 #include "filelist/entry.h"
+#include "listing_arguments.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,10 +11,17 @@
 using namespace trelomat;
 
 int runProbe(std::span<char* const> args) {
-    if (args.empty())
+    std::string problem;
+    const auto arguments = parseListing("probe", args, problem);
+    if (!arguments)
+        return usageError(problem);
+    if (arguments->names.empty())
         return usageError("probe needs at least one FILE");
     int status = 0;
-    for (const char* file : args) {
+    std::string record;
+    char data[128];
+    for (const std::string& name : arguments->names) {
+        const char* file = name.c_str();
         struct stat info {};
         if (::stat(file, &info) != 0) {
             reportProblem(file, errorBoxText(IoError::fromErrnoValue(errno).what()));
@@ -30,8 +38,11 @@ int runProbe(std::span<char* const> args) {
             continue;
         }
         const plik& entry = entries.front();
-        std::printf("%.6Lf\t%d\t%d\t%d\t%s\n", entry.fpsFilmu, entry.film.width, entry.film.height,
-                    entry.film.seconds, file);
+        std::snprintf(data, sizeof data, "%.6Lf\t%d\t%d\t%d\t", entry.fpsFilmu, entry.film.width,
+                      entry.film.height, entry.film.seconds);
+        record.assign(data);
+        appendNameField(record, name, arguments->nulEnded);
+        std::fwrite(record.data(), 1, record.size(), stdout);
     }
     return status;
 }

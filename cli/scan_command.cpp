@@ -2,51 +2,27 @@
 #include "core/error_text.h"
 #include "core/errors.h"
 #include "filelist/scan.h"
+#include "listing_arguments.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
 
 using namespace trelomat;
 
-namespace {
-
-// The name as one field of a line: a backslash, a newline or a TAB inside it would split the
-// record or be mistaken for an escape.
-void appendEscaped(std::string& out, std::string_view name) {
-    for (const char c : name) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else
-            out += c;
-    }
-}
-
-} // namespace
-
 int runScan(std::span<char* const> args) {
-    bool recursive = false;
-    bool nulEnded = false;
-    const char* directory = nullptr;
-    for (const char* arg : args) {
-        if (std::strcmp(arg, "-r") == 0 || std::strcmp(arg, "--recursive") == 0)
-            recursive = true;
-        else if (std::strcmp(arg, "-z") == 0)
-            nulEnded = true;
-        else if (directory)
-            return usageError("scan takes one DIR");
-        else
-            directory = arg;
-    }
-    if (!directory)
+    std::string problem;
+    const auto arguments = parseListing("scan", args, problem);
+    if (!arguments)
+        return usageError(problem);
+    if (arguments->names.size() > 1)
+        return usageError("scan takes one DIR");
+    if (arguments->names.empty())
         return usageError("scan needs a DIR");
+    const bool recursive = arguments->recursive;
+    const char* directory = arguments->names.front().c_str();
     struct stat info {};
     if (::stat(directory, &info) != 0) {
         reportProblem(directory, errorBoxText(IoError::fromErrnoValue(errno).what()));
@@ -73,13 +49,7 @@ int runScan(std::span<char* const> args) {
             .append(entry.wlaczony ? "\tok\t" : "\tdisabled\t")
             .append(fps)
             .append("\t");
-        if (nulEnded) {
-            out.append(entry.sciezka());
-            out.push_back('\0');
-        } else {
-            appendEscaped(out, entry.sciezka());
-            out.push_back('\n');
-        }
+        appendNameField(out, entry.sciezka(), arguments->nulEnded);
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
     for (const auto& path : unreachable)

@@ -38,15 +38,17 @@ std::string targetHelp() {
 } // namespace
 
 std::string usageText() {
-    return "usage: trelomat-cli detect FILE...\n"
-           "       trelomat-cli probe FILE...\n"
-           "       trelomat-cli scan [-r] [-z] DIR\n"
-           "       trelomat-cli convert [OPTIONS] PATH...\n"
+    return "usage: trelomat-cli detect [-z] [--] FILE...\n"
+           "       trelomat-cli probe [-z] [--] FILE...\n"
+           "       trelomat-cli scan [-r] [-z] [--] DIR\n"
+           "       trelomat-cli convert [OPTIONS] [--] PATH...\n"
            "       trelomat-cli --help | -h | --version\n"
-           "options of scan:\n"
-           "  -r, --recursive     its subdirectories too\n"
+           "\"--\" ends the options: each argument after it is a name, even \"-x.txt\"\n"
+           "options of detect, probe and scan:\n"
            "  -z                  end each record with a NUL byte, the name as it is; without\n"
            "                      -z, \\, newline and TAB in a name are written \\\\, \\n and \\t\n"
+           "options of scan:\n"
+           "  -r, --recursive     its subdirectories too\n"
            "options of convert (a value may also follow \"=\": --fps=25):\n" +
            targetHelp() + fpsHelp() +
            "  --keep-colours      keep colour tags\n"
@@ -56,5 +58,7 @@ std::string usageText() {
            "  --keep-punctuation  no punctuation fixes\n"
            "  --backup            keep FILE.bak\n"
            "  -r, --recursive     with DIR: its subdirectories too\n"
-           "  --dry-run           change nothing: print each change as a unified diff\n";
+           "  --dry-run           change nothing: print each change as a unified diff\n"
+           "after a run with --to, stderr names the files converted at the default rate and\n"
+           "counts the TMPlayer files whose timing was left as it was\n";
 }

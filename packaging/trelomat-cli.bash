@@ -8,9 +8,16 @@ _trelomat_cli() {
     case ${COMP_WORDS[1]} in
     scan)
         if [[ $cur == -* ]]; then
-            mapfile -t COMPREPLY < <(compgen -W "-r --recursive -z" -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W "-r --recursive -z --" -- "$cur")
         else
             mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+        fi
+        ;;
+    detect | probe)
+        if [[ $cur == -* ]]; then
+            mapfile -t COMPREPLY < <(compgen -W "-z --" -- "$cur")
+        else
+            mapfile -t COMPREPLY < <(compgen -f -- "$cur")
         fi
         ;;
     convert)
@@ -26,7 +33,7 @@ _trelomat_cli() {
         esac
         if [[ $cur == -* ]]; then
             mapfile -t COMPREPLY < <(compgen -W "--to --fps --keep-colours --keep-styles
-                --keep-italic-tags --drop-slashes --keep-punctuation --backup --dry-run -r --recursive" \
+                --keep-italic-tags --drop-slashes --keep-punctuation --backup --dry-run -r --recursive --" \
                 -- "$cur")
         else
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")

@@ -215,9 +215,13 @@ private:
         // The renames themselves must survive a crash too.
         const auto renamesFailed = flushFileSystems(placed);
         for (const size_t job : placed) {
-            if (const auto failed = firstFailure(renamesFailed, *prepared_[job].file))
+            if (const auto failed = firstFailure(renamesFailed, *prepared_[job].file)) {
                 fail(job, *failed);
-            else if (observer_.rewritten)
+                continue;
+            }
+            if (observer_.timings)
+                observer_.timings(job, prepared_[job].file->timing);
+            if (observer_.rewritten)
                 observer_.rewritten(job, prepared_[job].file->changed);
         }
         finish(end);

@@ -12,17 +12,21 @@ namespace {
 
 // A frame-rate header is short; a longer first line is never one, so reading stops there.
 constexpr size_t kLongestHeader = 64;
-// Only a MicroDVD first line can be a frame-rate header.
-constexpr char kHeaderOpening = formatInfo(SubtitleFormat::MicroDvd).opening;
+// Only a MicroDVD or MPL2 first line can be a frame-rate header.
+constexpr bool opensHeader(char c) {
+    return c == formatInfo(SubtitleFormat::MicroDvd).opening ||
+           c == formatInfo(SubtitleFormat::Mpl2).opening;
+}
 
 struct FirstLine {
     std::string text;      // the first line without CRs, or its start
     bool complete = false; // `text` is the whole first line
 };
 
-// Reads the first line up to its third character, or for a MicroDVD file up to its end when
-// it is short enough to be a frame-rate header. Reads with pread, so the file's offset stays.
-// A CR not followed by LF ends the line when the file holds no LF at all, as the run reads it.
+// Reads the first line up to its third character, or for a MicroDVD or MPL2 file up to its end
+// when it is short enough to be a frame-rate header. Reads with pread, so the file's offset
+// stays. A CR not followed by LF ends the line when the file holds no LF at all, as the run reads
+// it.
 FirstLine readFirstLine(FileSystem& fs, int fd) {
     FirstLine line;
     char buffer[128];
@@ -61,7 +65,7 @@ FirstLine readFirstLine(FileSystem& fs, int fd) {
                 continue;
             }
             if (line.text.size() >= 3 &&
-                (line.text[0] != kHeaderOpening || line.text.size() > kLongestHeader))
+                (!opensHeader(line.text[0]) || line.text.size() > kLongestHeader))
                 return line;
         }
     }
@@ -115,7 +119,7 @@ DetectedFile detectFile(const std::string& path, FileSystem& fs, bool listedAsRe
 DetectedFile detectOpenFile(FileSystem& fs, int fd) {
     const FirstLine line = readFirstLine(fs, fd);
     DetectedFile result{formatOfFirstLine(line.text), std::nullopt};
-    if (result.format == SubtitleFormat::MicroDvd && line.complete)
+    if (result.format && hasFrameRateHeader(*result.format) && line.complete)
         if (const auto rate = frameRateHeader(line.text); rate && isPlausibleRate(*rate))
             result.headerFps = rate;
     return result;

@@ -196,7 +196,9 @@ Rewritten rewriteToTemporaries(const RunJob& job, const RunOptions& options, Fil
     struct stat info {};
     FileHandle source = openLocked(fs, file.file, info);
     checkRewritable(fs, file.file, info, options.kopia);
-    const LineSettings settings = lineSettingsFor(job, options, detectContent(fs, source.get()));
+    const DetectedFile content = detectContent(fs, source.get());
+    const LineSettings settings = lineSettingsFor(job, options, content);
+    file.timing = timingReportFor(job, options, content);
     file.backup = file.file.givenName + ".bak";
     try {
         FileHandle temporary = createTemporary(fs, file.file, file.temporary);

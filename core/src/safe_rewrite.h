@@ -21,6 +21,7 @@ struct Rewritten {
     FileHandle original;   // the file itself, open and locked until it is replaced
     FileHandle successor;  // the new content, open and locked until the backup has its name
     size_t changed = 0;    // the lines changed or dropped
+    TimingReport timing;   // what became of its times
 };
 
 // Checks what rewriting the file open as `info` needs, before anything is written: that the

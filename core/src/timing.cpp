@@ -62,6 +62,13 @@ char* digitsBefore(char* end, std::int64_t value) {
 
 } // namespace
 
+bool timingsConvert(SubtitleFormat source, SubtitleFormat target) {
+    const TimeUnit from = formatInfo(source).unit;
+    const TimeUnit to = formatInfo(target).unit;
+    return (from == TimeUnit::Tenths && to == TimeUnit::Frames) ||
+           (from == TimeUnit::Frames && to == TimeUnit::Tenths);
+}
+
 void appendConvertedTime(std::string_view prefix, SubtitleFormat source, SubtitleFormat target,
                          Fps fps, std::string& out) {
     const FormatInfo& from = formatInfo(source);

@@ -51,8 +51,10 @@ TEST(CliConvert, RewritesFilesAndDirectoriesLikeTheWindow) {
     EXPECT_EQ(readBytes(guessed), "{25}{50}x\r\n");
     EXPECT_EQ(readBytes(nested), "[10][20]x\n") << "without -r the subdirectory stays";
     EXPECT_EQ(readBytes(other), "hello\n");
-    // Not a subtitle file is no failure; no progress line goes to a file.
-    EXPECT_EQ(result.err, "");
+    // Not a subtitle file is no failure; no progress line goes to a file. The file without a
+    // movie is named.
+    EXPECT_EQ(result.err, "trelomat-cli: 1 file converted at the default rate 25 fps: " +
+                              guessed.string() + "\n");
 
     EXPECT_EQ(runCommand(TRELOMAT_CLI, {"convert", "-r", "--to", "mdvd", root}).status, 0);
     EXPECT_EQ(readBytes(nested), "{24}{48}x\r\n"); // 23.976 by default
@@ -162,8 +164,7 @@ TEST(CliConvert, NoLinkAtATemporarysNameIsFollowed) {
         EXPECT_EQ(result.status, 0) << c.what << ": " << result.err;
         EXPECT_EQ(readBytes(victim), "precious\n") << c.what;
         EXPECT_EQ(readBytes(file), "[1][2]Ala, ma\r\n[3][4]kota\r\n") << c.what;
-        EXPECT_EQ(readBytes(dir.path() / "s.txt.bak"), "[1][2]Ala ,ma\n\n[3][4]kota\n")
-            << c.what;
+        EXPECT_EQ(readBytes(dir.path() / "s.txt.bak"), "[1][2]Ala ,ma\n\n[3][4]kota\n") << c.what;
         EXPECT_FALSE(fs::is_symlink(dir.path() / "s.txt.bak")) << c.what;
         EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"s.txt", "s.txt.bak", "victim"}))
             << c.what;

@@ -133,7 +133,7 @@ TEST(CliConvert, AnAbsurdHeaderRateGivesWayToTheDefault) {
                   "0.000000\t0\t0\t0\t" + file + "\n");
         EXPECT_EQ(runCommand(TRELOMAT_CLI, {"convert", "--to", "mpl2", "--fps", "25", file}).status,
                   0);
-        EXPECT_EQ(testing_support::readBytes(file),
-                  std::string("[0][0]") + rate + "\r\n[10][20]x\r\n");
+        // The converted file declares the rate it was converted at.
+        EXPECT_EQ(testing_support::readBytes(file), "[0][0]25.000\r\n[10][20]x\r\n");
     }
 }

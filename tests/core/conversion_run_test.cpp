@@ -549,3 +549,80 @@ TEST(ConversionRunTest, TheDefaultRateIsNeededOnlyForFilesWithoutAMovie) {
     runConversion({{unknown.string(), 0}}, noDefault);
     EXPECT_EQ(readBytes(unknown), "[10][20]a\r\n");
 }
+
+// A converted file declares the rate its times were converted at, so converting it back finds
+// that rate again: there and back gives the file back, its times within one frame.
+TEST(ConversionRunTest, AFrameRateHeaderSurvivesARoundTrip) {
+    struct Case {
+        std::string name;
+        std::string before;
+        Fps movie;
+        std::string there, back;
+    };
+    // Every run has the default rate 23.976; a header or the movie overrides it.
+    const std::vector<Case> cases = {
+        {"header 25, no movie", "{1}{1}25.000\n{25}{75}Ala\n", 0, "[0][0]25.000\r\n[10][30]Ala\r\n",
+         "{1}{1}25.000\r\n{25}{75}Ala\r\n"},
+        {"an MPL2 header", "[0][0]25\n[10][30]Ala\n", 0, "{1}{1}25.000\r\n{25}{75}Ala\r\n",
+         "[0][0]25.000\r\n[10][30]Ala\r\n"},
+        {"times off the tenths", "{1}{1}30\n{100}{200}Ala\n", 0, "[0][0]30.000\r\n[33][67]Ala\r\n",
+         "{1}{1}30.000\r\n{99}{201}Ala\r\n"},
+        {"the movie's rate wins over the header", "{1}{1}25\n{24}{72}Ala\n", 23.976L,
+         "[0][0]23.976\r\n[10][30]Ala\r\n", "{1}{1}23.976\r\n{24}{72}Ala\r\n"},
+        {"lines ending in CR alone", "[0][0]25.000\r[10][30]Ala\r", 0,
+         "{1}{1}25.000\r\n{25}{75}Ala\r\n", "[0][0]25.000\r\n[10][30]Ala\r\n"},
+        {"no header: none is added", "{24}{72}Ala\n", 0, "[10][30]Ala\r\n", "{24}{72}Ala\r\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const auto path = dir.write("napisy.txt", c.before);
+        const bool microDvd = c.before.front() == '{';
+        runConversion({{path.string(), c.movie}}, microDvd ? toMpl2() : toMicroDvd());
+        EXPECT_EQ(readBytes(path), c.there) << c.name;
+        RunOptions back = microDvd ? toMicroDvd() : toMpl2();
+        back.fps = 23.976L;
+        runConversion({{path.string(), c.movie}}, back);
+        EXPECT_EQ(readBytes(path), c.back) << c.name;
+    }
+}
+
+// The caller hears, per file, whether its times were converted and whether at the default rate.
+TEST(ConversionRunTest, TellsWhichFilesWereConvertedAtTheDefaultRate) {
+    TempDir dir;
+    const std::vector<RunJob> jobs = {
+        {dir.write("default.txt", "{25}{50}a\n").string(), 0},
+        {dir.write("header.txt", "{1}{1}25\n{25}{50}a\n").string(), 0},
+        {dir.write("movie.txt", "{25}{50}a\n").string(), 25},
+        {dir.write("same.txt", "[10][20]a\n").string(), 0},
+        {dir.write("tmp.txt", "00:00:01:a\n").string(), 0},
+        {dir.write("none.txt", "tekst\n").string(), 0},
+    };
+    std::vector<std::optional<TimingReport>> reports(jobs.size());
+    std::vector<size_t> order;
+    RunObserver observer{.blad = [](size_t, const IoError&) { return true; },
+                         .postep = [](size_t, size_t) {},
+                         .rewritten = [&](size_t job, size_t) { order.push_back(job); },
+                         .timings =
+                             [&](size_t job, const TimingReport& report) {
+                                 EXPECT_FALSE(reports[job]);
+                                 EXPECT_EQ(order.size(), job) << "heard before `rewritten`";
+                                 reports[job] = report;
+                             }};
+    convertFiles(jobs, toMpl2(), observer);
+    struct Expected {
+        SubtitleFormat format;
+        bool converted, defaultRate;
+    };
+    const std::vector<Expected> expected = {
+        {SubtitleFormat::MicroDvd, true, true},   {SubtitleFormat::MicroDvd, true, false},
+        {SubtitleFormat::MicroDvd, true, false},  {SubtitleFormat::Mpl2, false, false},
+        {SubtitleFormat::TmPlayer, false, false},
+    };
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_TRUE(reports[i]) << jobs[i].sciezka;
+        EXPECT_EQ(reports[i]->format, expected[i].format) << jobs[i].sciezka;
+        EXPECT_EQ(reports[i]->converted, expected[i].converted) << jobs[i].sciezka;
+        EXPECT_EQ(reports[i]->defaultRate, expected[i].defaultRate) << jobs[i].sciezka;
+    }
+    EXPECT_FALSE(reports.back()) << "no subtitle file, nothing rewritten";
+}

@@ -127,6 +127,18 @@ TEST(Detection, AHeaderRateCountsOnlyFromOneToAThousand) {
         {"{1}{1}0.0000001\n", std::nullopt},
         {"{1}{1}0,999\n", std::nullopt},
         {"{1}{1}0\n", std::nullopt},
+        // MPL2 declares its rate as "[0][0]R", within the same bounds.
+        {"[0][0]25.000\n[10][30]Ala\n", 25.0L},
+        {"\xEF\xBB\xBF[0][0]29,97\r\n[1][2]x", 29.97L},
+        {"[0][0]1000.001\n", std::nullopt},
+        {"[0][0]0\n", std::nullopt},
+        {"[1][1]25\n", std::nullopt},
+        {"[0][0]25 fps\n", std::nullopt},
+        // In a file of CR line ends the header is the first line up to its CR.
+        {"[0][0]25.000\r[10][30]Ala\r", 25.0L},
+        {"{1}{1}25.000\r{25}{75}Ala\r", 25.0L},
+        {"[0][0]25.000\r[10][30]Ala\r\n", std::nullopt},
+        {"[0][0]25.\r000\n", 25.0L},
     };
     TempDir dir;
     for (const auto& [bytes, rate] : cases)

@@ -19,6 +19,7 @@ TEST(FrameRateHeader, RecognisesOnlyARateAfterTheHeaderPrefix) {
     EXPECT_EQ(frameRateHeader("{1}{1}23.976"), 23.976L);
     EXPECT_EQ(frameRateHeader("{0}{0}25"), 25.0L);
     EXPECT_EQ(frameRateHeader("{1}{1}29,97"), 29.97L);
+    EXPECT_EQ(frameRateHeader("[0][0]25.000"), 25.0L);
     for (const char* line : {"{1}{1}23.", "{1}{1}.976", "{1}{1}23.9.7", "{1}{1}23 fps",
                              "{1}{2}23.976", "{1}{1}", "[1][1]25", "{01}{1}25", "{1}{1} 25"})
         EXPECT_FALSE(frameRateHeader(line)) << line;
@@ -45,11 +46,43 @@ TEST(ProcessLine, KeepsAFrameRateHeaderByteForByte) {
     EXPECT_EQ(processed("{1}{1}23.976", settings), "{1}{1}23.976");
     EXPECT_EQ(processed("{0}{0}29,97", settings), "{0}{0}29,97");
     EXPECT_EQ(processed("{1}{1}23.976  fps", settings), "{1}{1}23.976 fps");
+    settings.zrodlo = SubtitleFormat::Mpl2;
+    EXPECT_EQ(processed("[0][0]29,97", settings), "[0][0]29,97");
+}
 
-    settings.zrodlo = SubtitleFormat::MicroDvd;
-    settings.cel = SubtitleFormat::Mpl2;
-    settings.fps = 23.976L;
-    EXPECT_EQ(processed("{1}{1}23.976", settings), "[0][0]23.976");
+// Converted times come with a header that declares the rate they were converted at, whatever
+// the header said before; where times are not converted, the header stays as it was.
+TEST(ProcessLine, AConvertedHeaderDeclaresTheRateUsed) {
+    constexpr auto mdvd = SubtitleFormat::MicroDvd;
+    constexpr auto mpl2 = SubtitleFormat::Mpl2;
+    constexpr auto tmp = SubtitleFormat::TmPlayer;
+    struct Case {
+        std::string line;
+        SubtitleFormat source, target;
+        Fps fps;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"{1}{1}23.976", mdvd, mpl2, 23.976L, "[0][0]23.976"},
+        {"{1}{1}25", mdvd, mpl2, 23.976L, "[0][0]23.976"},
+        {"{0}{0}29,97", mdvd, mpl2, 29.97L, "[0][0]29.970"},
+        {"[0][0]25.000", mpl2, mdvd, 25, "{1}{1}25.000"},
+        {"[0][0]25.000", mpl2, mdvd, 23.976L, "{1}{1}23.976"},
+        {"[0][0]30", mpl2, mdvd, 1000000.0L / 33367, "{1}{1}29.970"},
+        {"{1}{1}25", mdvd, mdvd, 23.976L, "{1}{1}25"},
+        {"[0][0]25", mpl2, mpl2, 23.976L, "[0][0]25"},
+        // A header in the other format's brackets is no time of this file: left as it is.
+        {"{1}{1}25", mpl2, mdvd, 23.976L, "{1}{1}25"},
+        {"[0][0]25", mdvd, mpl2, 23.976L, "[0][0]25"},
+        {"{1}{1}25", tmp, mpl2, 23.976L, "{1}{1}25"},
+    };
+    for (const Case& c : cases) {
+        LineSettings settings;
+        settings.zrodlo = c.source;
+        settings.cel = c.target;
+        settings.fps = c.fps;
+        EXPECT_EQ(processed(c.line, settings), c.after) << c.line << " at " << double(c.fps);
+    }
 }
 
 // A time that does not fit 32 bits, read or converted, cannot be rewritten: the line stays as it

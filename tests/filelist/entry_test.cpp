@@ -59,7 +59,10 @@ TEST(AddSubtitleFile, AMicroDvdHeaderGivesTheRateWhenNoMovieDoes) {
         {"{1}{1}23.976\n", true, 20.0L}, // the movie's own rate wins
         {"{1}{1}Napisy\n", false, 0},    // a text, not a rate
         {"{1}{2}23.976\n", false, 0},    // not a header prefix
-        {"[1][1]23.976\n", false, 0},    // MPL2 files have no such header
+        {"[1][1]23.976\n", false, 0},    // not MPL2's header prefix
+        {"[0][0]25.000\n[10][30]x\n", false, 25.0L},
+        {"[0][0]25.000\r[10][30]x\r", false, 25.0L},
+        {"[0][0]25.000\n", true, 20.0L},
         {"{1}{1}23.976 fps\n", false, 0},
         {"\xEF\xBB\xBF{1}{1}25\r\n", false, 25.0L},
         // Rates that would wreck every timing count as unknown.

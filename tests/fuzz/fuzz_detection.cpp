@@ -1,7 +1,7 @@
 // Format detection of a file from its first bytes. The file's format is the one its first line
 // (without CRs and a UTF-8 byte-order mark) shows in its first three characters, and a MicroDVD
-// file declares a rate exactly when that whole line is a frame-rate header short enough to be
-// read, with a rate a run can use.
+// or MPL2 file declares a rate exactly when that whole line is a frame-rate header short enough
+// to be read, with a rate a run can use.
 
 #include "core/detection.h"
 #include "core/frame_rate_header.h"
@@ -24,8 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     std::string_view content = bytes;
     if (content.starts_with("\xEF\xBB\xBF"))
         content.remove_prefix(3);
+    // Lines as the run reads them: in a file without any LF each CR ends a line, else CRs are
+    // dropped.
     std::string firstLine;
-    for (const char c : content.substr(0, content.find('\n')))
+    const bool crEndsLines = bytes.find('\n') == std::string_view::npos;
+    for (const char c : content.substr(0, content.find(crEndsLines ? '\r' : '\n')))
         if (c != '\r')
             firstLine += c;
 
@@ -37,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const DetectedFile detected = detectFile(path);
     fuzz::check(detected.format == format, "the file's format is its first line's");
     fuzz::check(Czynapisy(path) == format, "Czynapisy agrees with detectFile");
-    const bool readable = format == SubtitleFormat::MicroDvd && firstLine.size() <= kLongestHeader;
+    const bool readable = (format == SubtitleFormat::MicroDvd || format == SubtitleFormat::Mpl2) &&
+                          firstLine.size() <= kLongestHeader;
     auto header = readable ? frameRateHeader(firstLine) : std::nullopt;
     if (header && !isPlausibleRate(*header))
         header.reset();

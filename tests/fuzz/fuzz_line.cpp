@@ -1,7 +1,7 @@
 // One subtitle line through the run's line processing: split, timing conversion, corrections.
 // The fast corrections must agree with the rule-by-rule reference, and the result may hold no
 // byte the line did not, except the blanks and "/" the corrections add and the digits and
-// brackets of a converted timing prefix.
+// brackets of a converted timing prefix; a converted frame-rate header declares the rate used.
 
 #include "core/corrections_reference.h"
 #include "core/frame_rate_header.h"
@@ -98,12 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
                 "the corrections agree with the reference");
     fuzz::check(onlyBytesOf(corrected, text, " /"), "the corrections add only blanks and \"/\"");
 
+    const bool convertible =
+        (settings.zrodlo == SubtitleFormat::MicroDvd && settings.cel == SubtitleFormat::Mpl2) ||
+        (settings.zrodlo == SubtitleFormat::Mpl2 && settings.cel == SubtitleFormat::MicroDvd);
     std::string converted = std::string(prefix);
     if (settings.cel) {
         converted = KonwertujCzas(prefix, settings.zrodlo, *settings.cel, settings.fps);
-        const bool convertible =
-            (settings.zrodlo == SubtitleFormat::MicroDvd && settings.cel == SubtitleFormat::Mpl2) ||
-            (settings.zrodlo == SubtitleFormat::Mpl2 && settings.cel == SubtitleFormat::MicroDvd);
         fuzz::check(converted == prefix || convertible, "only MPL2 and MicroDVD convert");
         if (converted != prefix)
             fuzz::check(
@@ -113,8 +113,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 
     std::string result;
     processLine(line, settings, result);
-    const std::string_view kept =
-        frameRateHeader(prefix, text) ? text : std::string_view(corrected);
+    const bool header = frameRateHeader(prefix, text).has_value();
+    if (header && convertible && prefix.front() == formatInfo(settings.zrodlo).opening) {
+        const auto [newPrefix, newText] = PodzielLinie(result);
+        fuzz::check(newPrefix == (settings.cel == SubtitleFormat::Mpl2 ? "[0][0]" : "{1}{1}"),
+                    "a converted header takes the target's header prefix");
+        const auto declared = frameRateHeader(newPrefix, newText);
+        fuzz::check(declared && (settings.fps > 1e15L || (*declared - settings.fps <= 0.0005L &&
+                                                          settings.fps - *declared <= 0.0005L)),
+                    "a converted header declares the rate the times were converted at");
+        return 0;
+    }
+    const std::string_view kept = header ? text : std::string_view(corrected);
     fuzz::check(result == converted + std::string(kept),
                 "the line is its converted prefix and its corrected text");
     return 0;

@@ -209,10 +209,12 @@ TEST_F(GlyphButtonWidget, MouseSequences) {
                 QTest::mouseClick(window(), Qt::MiddleButton, {}, at);
                 break;
             }
-            if (step.state)
+            if (step.state) {
                 EXPECT_EQ(button->zustand(), *step.state) << step.at.x() << "," << step.at.y();
-            if (step.shown)
+            }
+            if (step.shown) {
                 EXPECT_EQ(shownAt({10, 10}), *step.shown) << step.at.x() << "," << step.at.y();
+            }
         }
         EXPECT_EQ(clicks, sequence.clicks);
         QObject::disconnect(connection);

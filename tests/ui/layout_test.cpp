@@ -163,31 +163,38 @@ TEST_F(WindowLayout, EachWindowOpensAsLaidOut) {
         EXPECT_EQ(window->isVisible(), layout.shown);
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8(layout.title));
         EXPECT_EQ(window->size(), layout.size);
-        if (layout.minimum)
+        if (layout.minimum) {
             EXPECT_EQ(window->minimumSize(), *layout.minimum);
-        if (layout.maximum)
+        }
+        if (layout.maximum) {
             EXPECT_EQ(window->maximumSize(), *layout.maximum);
+        }
         const Qt::WindowFlags flags = window->windowFlags();
-        if (layout.closeButton)
+        if (layout.closeButton) {
             EXPECT_EQ(bool(flags & Qt::WindowCloseButtonHint), *layout.closeButton);
+        }
         EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), layout.minimizeButton);
         EXPECT_EQ(bool(flags & Qt::WindowMaximizeButtonHint), layout.maximizeButton);
-        if (layout.pixelSize)
+        if (layout.pixelSize) {
             EXPECT_EQ(window->font().pixelSize(), *layout.pixelSize);
+        }
         for (const Control& expected : layout.controls) {
             auto* control = window->findChild<QWidget*>(QLatin1String(expected.name));
             if (control == nullptr) {
                 ADD_FAILURE() << "no control " << expected.name;
                 continue;
             }
-            if (expected.place.width() == 0)
+            if (expected.place.width() == 0) {
                 EXPECT_EQ(control->pos(), expected.place.topLeft()) << expected.name;
-            else
+            } else {
                 EXPECT_EQ(control->geometry(), expected.place) << expected.name;
-            if (expected.text != nullptr)
+            }
+            if (expected.text != nullptr) {
                 EXPECT_EQ(textOf(control), QString::fromUtf8(expected.text)) << expected.name;
-            if (expected.pixelSize != 0)
+            }
+            if (expected.pixelSize != 0) {
                 EXPECT_EQ(control->font().pixelSize(), expected.pixelSize) << expected.name;
+            }
         }
         layout.more();
     }

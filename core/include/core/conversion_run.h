@@ -30,6 +30,13 @@ struct RunOptions {
     bool kopia = false; // keep the old content as FILE.bak
 };
 
+// What a run did with the times of one file it rewrote.
+struct TimingReport {
+    SubtitleFormat format = SubtitleFormat::MicroDvd; // the format the run found the file in
+    bool converted = false;   // its times were converted to the run's target format
+    bool defaultRate = false; // converted at the default rate: no movie or header gave one
+};
+
 // What a caller hears while a run goes on.
 struct RunObserver {
     // The job at index `job` failed and its file is as it was; true goes on with the next
@@ -43,6 +50,8 @@ struct RunObserver {
     // Called for each job whose file, as the run found it, is no subtitle file; it is left as
     // it is and the run goes on.
     std::function<void(size_t job)> notSubtitle = {};
+    // Called for each job just before `rewritten`, with what the run did with its times.
+    std::function<void(size_t job, const TimingReport& timing)> timings = {};
 };
 
 // Rewrites each job's file in order: every non-empty line goes through processLine and is

@@ -20,8 +20,9 @@ std::optional<SubtitleFormat> formatOfFirstLine(std::string_view firstLine);
 std::optional<SubtitleFormat> Czynapisy(const std::string& path,
                                         FileSystem& fs = FileSystem::real());
 
-// A file's format and, for a MicroDVD file whose first line is a frame-rate header
-// ("{1}{1}23.976"), the rate that header declares when it lies between 1 and 1,000 fps.
+// A file's format and, for a MicroDVD or MPL2 file whose first line is a frame-rate header
+// ("{1}{1}23.976", "[0][0]25.000"), the rate that header declares when it lies between 1 and
+// 1,000 fps.
 // A UTF-8 byte-order mark at the start of the file is passed over.
 struct DetectedFile {
     std::optional<SubtitleFormat> format; // nothing: not a subtitle file

@@ -21,7 +21,9 @@ struct LineSettings {
 };
 
 // Turns one non-empty line into the line the run writes: split, optional prefix conversion,
-// corrections of the text. A frame-rate header line keeps its text byte for byte.
+// corrections of the text. A frame-rate header line keeps its text byte for byte; when the
+// line's times are converted, it becomes the target's header line of the rate they are
+// converted at ("{1}{1}25.000", "[0][0]23.976").
 // The result replaces the content of `out`.
 void processLine(std::string_view line, const LineSettings& settings, std::string& out);
 
@@ -30,6 +32,11 @@ void processLine(std::string_view line, const LineSettings& settings, std::strin
 // std::invalid_argument "No default frame rate chosen" when a conversion needs the default
 // rate and none is chosen: converting at 0 fps would put every subtitle at time 0.
 LineSettings lineSettingsFor(const RunJob& job, const RunOptions& options,
+                             const DetectedFile& content);
+
+// What the run does with the times of the job's file: whether it converts them and whether at
+// the default rate.
+TimingReport timingReportFor(const RunJob& job, const RunOptions& options,
                              const DetectedFile& content);
 
 // Whether converting the job's file needs the default rate while none is chosen; reads the

@@ -18,6 +18,10 @@ namespace trelomat {
 std::string KonwertujCzas(std::string_view prefix, SubtitleFormat source, SubtitleFormat target,
                           Fps fps);
 
+// Whether a run converting files of format `source` to `target` converts their times: frames
+// and tenths of a second convert into each other, nothing else does.
+bool timingsConvert(SubtitleFormat source, SubtitleFormat target);
+
 // Appends the converted prefix to `out`; the allocation-free form of KonwertujCzas.
 void appendConvertedTime(std::string_view prefix, SubtitleFormat source, SubtitleFormat target,
                          Fps fps, std::string& out);
