@@ -3,32 +3,17 @@
 
 #include "core/frame_rates.h"
 #include "shown_window.h"
-#include "support/config_home.h"
 #include "ui/main_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace trelomat;
-using testing_support::ConfigHome;
 
 namespace {
 
-class WindowOptionsTest : public ConfigHome {
-protected:
-    void SetUp() override {
-        ConfigHome::SetUp();
-        ASSERT_NO_FATAL_FAILURE(showMainWindow(form));
-    }
-    void TearDown() override {
-        form.reset();
-        ConfigHome::TearDown();
-    }
-
-    std::unique_ptr<Tform1> form;
-};
+using WindowOptionsTest = ShownMainWindow;
 
 } // namespace
 
