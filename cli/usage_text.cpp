@@ -49,6 +49,10 @@ std::string usageText() {
            "                      -z, \\, newline and TAB in a name are written \\\\, \\n and \\t\n"
            "options of convert (a value may also follow \"=\": --fps=25):\n" +
            targetHelp() + fpsHelp() +
+           "  --shift SECONDS     move every time by SECONDS (2, -0.5, +1.25), after any\n"
+           "                      conversion, rounded to the file's unit; none below 0\n"
+           "  --retime FROM:TO    stretch times made at FROM fps for TO fps (25:23.976);\n"
+           "                      frame numbers stay, a frame-rate header states TO\n"
            "  --keep-colours      keep colour tags\n"
            "  --keep-styles       keep style tags\n"
            "  --keep-italic-tags  do not turn {y:i} into \"/\"\n"

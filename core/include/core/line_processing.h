@@ -3,6 +3,7 @@
 #include "core/conversion_run.h"
 #include "core/corrections.h"
 #include "core/detection.h"
+#include "core/retiming.h"
 #include "core/timing.h"
 
 #include <optional>
@@ -18,10 +19,13 @@ struct LineSettings {
     std::optional<SubtitleFormat> cel = std::nullopt;
     SubtitleFormat zrodlo = SubtitleFormat::MicroDvd; // the file's format
     Fps fps = 0;                                      // the rate the conversion uses
+    // Move or stretch the times after the conversion; nothing leaves them.
+    std::optional<TimeChange> change = std::nullopt;
 };
 
 // Turns one non-empty line into the line the run writes: split, optional prefix conversion,
-// corrections of the text. A frame-rate header line keeps its text byte for byte.
+// corrections of the text, then the shift or retime of its times. A frame-rate header line keeps
+// its place and its text byte for byte, except that a retime makes it state the new rate.
 // The result replaces the content of `out`.
 void processLine(std::string_view line, const LineSettings& settings, std::string& out);
 
@@ -32,8 +36,8 @@ void processLine(std::string_view line, const LineSettings& settings, std::strin
 LineSettings lineSettingsFor(const RunJob& job, const RunOptions& options,
                              const DetectedFile& content);
 
-// Whether converting the job's file needs the default rate while none is chosen; reads the
-// file's header when no movie gives the rate.
+// Whether converting or shifting the job's file needs the default rate while none is chosen;
+// reads the file's header when no movie gives the rate.
 bool lacksDefaultRate(const RunJob& job, const RunOptions& options, FileSystem& fs);
 
 } // namespace trelomat
