@@ -42,6 +42,7 @@ std::string usageText() {
            "       trelomat-cli probe FILE...\n"
            "       trelomat-cli scan [-r] [-z] DIR\n"
            "       trelomat-cli convert [OPTIONS] PATH...\n"
+           "       trelomat-cli restore [-r] PATH...\n"
            "       trelomat-cli --help | -h | --version\n"
            "options of scan:\n"
            "  -r, --recursive     its subdirectories too\n"
@@ -60,5 +61,7 @@ std::string usageText() {
            "  --keep-punctuation  no punctuation fixes\n"
            "  --backup            keep FILE.bak\n"
            "  -r, --recursive     with DIR: its subdirectories too\n"
-           "  --dry-run           change nothing: print each change as a unified diff\n";
+           "  --dry-run           change nothing: print each change as a unified diff\n"
+           "restore puts each FILE.bak back as FILE; a DIR restores every backup in it\n"
+           "(with -r, --recursive: in its subdirectories too)\n";
 }
