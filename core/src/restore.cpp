@@ -126,10 +126,10 @@ void restoreBackup(const std::string& path, FileSystem& fs) {
         return;
     }
     const int names = file.nameFolder();
-    const FileHandle backup = openBackup(fs, names, file.givenName + std::string(kBackupEnding));
     struct stat info {};
-    // Held until the file is replaced: no run rewrites it meanwhile.
+    // Held until the file is replaced: no run rewrites it, nor replaces its backup, meanwhile.
     const FileHandle current = openLocked(fs, file, info);
+    const FileHandle backup = openBackup(fs, names, file.givenName + std::string(kBackupEnding));
     checkRewritable(fs, file, info, true);
     if (!file.linkFolder) {
         renameBack(fs, names, backup, file.givenName);
