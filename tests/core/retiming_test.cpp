@@ -1,10 +1,14 @@
+#include "core/conversion_run.h"
 #include "core/line_processing.h"
 #include "core/retiming.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 using namespace trelomat;
+using testing_support::readBytes;
+using testing_support::TempDir;
 
 namespace {
 
@@ -166,4 +170,22 @@ TEST(Retiming, FramesMoveByTheFilesRate) {
     EXPECT_EQ(lineSettingsFor({"a.txt", 0}, options, microDvd).change->frameRate, 24);
 
     EXPECT_FALSE(lineSettingsFor({"a.txt", 0}, RunOptions{}, microDvd).change);
+}
+
+// A run that would shift frames at no rate is refused before any file is touched; tenths need
+// no rate.
+TEST(Retiming, ARunRefusesFramesWithoutARate) {
+    TempDir dir;
+    const auto tenths = dir.write("a.txt", "[10][20]x\n");
+    const auto frames = dir.write("b.txt", "{10}{20}x\n");
+    RunOptions options{.korekty = kNoCorrections, .fps = std::nullopt};
+    options.shift = shiftOf("1");
+    EXPECT_THROW(runConversion({{tenths.string(), 0}, {frames.string(), 0}}, options),
+                 std::invalid_argument);
+    EXPECT_EQ(readBytes(tenths), "[10][20]x\n");
+    EXPECT_EQ(readBytes(frames), "{10}{20}x\n");
+
+    runConversion({{tenths.string(), 0}, {frames.string(), 25}}, options);
+    EXPECT_EQ(readBytes(tenths), "[20][30]x\r\n");
+    EXPECT_EQ(readBytes(frames), "{35}{45}x\r\n");
 }
