@@ -12,6 +12,7 @@ int runDetect(std::span<char* const> args);
 int runProbe(std::span<char* const> args);
 int runScan(std::span<char* const> args);
 int runConvert(std::span<char* const> args);
+int runRestore(std::span<char* const> args);
 
 // Prints the usage text to stderr and returns the usage-error status 2.
 int usageError(const std::string& problem);

@@ -71,9 +71,31 @@ bool setRate(ConvertRequest& request, const char* rate, std::string& problem) {
     return true;
 }
 
+bool setShift(ConvertRequest& request, const char* seconds, std::string& problem) {
+    const auto shift = seconds ? parseShift(seconds) : std::nullopt;
+    if (!shift) {
+        problem = "--shift needs seconds such as 2, -0.5 or +1.25";
+        return false;
+    }
+    request.options.shift = shift;
+    return true;
+}
+
+bool setRetime(ConvertRequest& request, const char* rates, std::string& problem) {
+    const auto retime = rates ? parseRetime(rates) : std::nullopt;
+    if (!retime) {
+        problem = "--retime needs FROM:TO, two rates from 1 to 1000 such as 25:23.976";
+        return false;
+    }
+    request.options.retime = retime;
+    return true;
+}
+
 constexpr ConvertOption kConvertOptions[] = {
     {"--to", "", true, setTarget},
     {"--fps", "", true, setRate},
+    {"--shift", "", true, setShift},
+    {"--retime", "", true, setRetime},
     {"--keep-colours", "", false,
      [](ConvertRequest& r, const char*, std::string&) {
          r.options.korekty.kolory = false;

@@ -31,6 +31,8 @@ int run(int argc, char** argv) {
         return runScan(args);
     if (std::strcmp(command, "convert") == 0)
         return runConvert(args);
+    if (std::strcmp(command, "restore") == 0)
+        return runRestore(args);
     return usageError(std::string("unknown command '") + command + "'");
 }
 

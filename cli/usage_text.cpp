@@ -42,6 +42,7 @@ std::string usageText() {
            "       trelomat-cli probe [-z] [--] FILE...\n"
            "       trelomat-cli scan [-r] [-z] [--] DIR\n"
            "       trelomat-cli convert [OPTIONS] [--] PATH...\n"
+           "       trelomat-cli restore [-r] [--] PATH...\n"
            "       trelomat-cli --help | -h | --version\n"
            "\"--\" ends the options: each argument after it is a name, even \"-x.txt\"\n"
            "options of detect, probe and scan:\n"
@@ -51,6 +52,10 @@ std::string usageText() {
            "  -r, --recursive     its subdirectories too\n"
            "options of convert (a value may also follow \"=\": --fps=25):\n" +
            targetHelp() + fpsHelp() +
+           "  --shift SECONDS     move every time by SECONDS (2, -0.5, +1.25), after any\n"
+           "                      conversion, rounded to the file's unit; none below 0\n"
+           "  --retime FROM:TO    stretch times made at FROM fps for TO fps (25:23.976);\n"
+           "                      frame numbers stay, a frame-rate header states TO\n"
            "  --keep-colours      keep colour tags\n"
            "  --keep-styles       keep style tags\n"
            "  --keep-italic-tags  do not turn {y:i} into \"/\"\n"
@@ -60,5 +65,7 @@ std::string usageText() {
            "  -r, --recursive     with DIR: its subdirectories too\n"
            "  --dry-run           change nothing: print each change as a unified diff\n"
            "after a run with --to, stderr names the files converted at the default rate and\n"
-           "counts the TMPlayer files whose timing was left as it was\n";
+           "counts the TMPlayer files whose timing was left as it was;\n"
+           "restore puts each FILE.bak back as FILE; a DIR restores every backup in it\n"
+           "(with -r, --recursive: in its subdirectories too)\n";
 }

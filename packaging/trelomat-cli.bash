@@ -2,7 +2,7 @@
 _trelomat_cli() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
     if [ "$COMP_CWORD" -eq 1 ]; then
-        mapfile -t COMPREPLY < <(compgen -W "detect probe scan convert --help -h --version" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "detect probe scan convert restore --help -h --version" -- "$cur")
         return
     fi
     case ${COMP_WORDS[1]} in
@@ -30,11 +30,24 @@ _trelomat_cli() {
             mapfile -t COMPREPLY < <(compgen -W "12 14.998 23.976 24 25 29.97 30" -- "$cur")
             return
             ;;
+        --shift | --retime)
+            # A number of seconds, or FROM:TO rates such as 25:23.976: nothing to offer.
+            COMPREPLY=()
+            return
+            ;;
         esac
         if [[ $cur == -* ]]; then
             mapfile -t COMPREPLY < <(compgen -W "--to --fps --keep-colours --keep-styles
-                --keep-italic-tags --drop-slashes --keep-punctuation --backup --dry-run -r --recursive --" \
+                --keep-italic-tags --drop-slashes --keep-punctuation --backup --dry-run -r --recursive
+                --shift --retime --" \
                 -- "$cur")
+        else
+            mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+        fi
+        ;;
+    restore)
+        if [[ $cur == -* ]]; then
+            mapfile -t COMPREPLY < <(compgen -W "-r --recursive" -- "$cur")
         else
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
         fi

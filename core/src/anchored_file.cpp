@@ -63,6 +63,15 @@ AnchoredFile anchorFile(FileSystem& fs, const std::string& path) {
     return file;
 }
 
+FileHandle openParentFolder(FileSystem& fs, const std::string& path, std::string& name) {
+    const Split given = splitPath(path);
+    if (given.name.empty())
+        throw IoError::fromErrnoValue(EISDIR);
+    name = given.name;
+    dev_t device = 0;
+    return openFolder(fs, given.folder, device);
+}
+
 FileHandle openAnchored(FileSystem& fs, const AnchoredFile& file, struct stat& info) {
     RegularFile opened = openRegularFileAt(fs, file.folder.get(), file.name.c_str(), O_NOFOLLOW);
     if (!opened) {

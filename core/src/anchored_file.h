@@ -28,6 +28,10 @@ struct AnchoredFile {
 // name does not exist.
 AnchoredFile anchorFile(FileSystem& fs, const std::string& path);
 
+// Opens the folder of `path` and gives the last name of the path, which need not exist, in
+// `name`. Throws IoError.
+FileHandle openParentFolder(FileSystem& fs, const std::string& path, std::string& name);
+
 // Opens the file for reading without following a link or blocking, checks that it is a regular
 // file (a directory or device is no text file to rewrite) and fills `info`. Throws IoError.
 FileHandle openAnchored(FileSystem& fs, const AnchoredFile& file, struct stat& info);

@@ -14,15 +14,29 @@ void processLine(std::string_view line, const LineSettings& settings, std::strin
     const bool header = frameRateHeader(prefix, text).has_value();
     // A file whose times are converted declares the rate they were converted at, never the
     // one it declared before.
+    // A retime after the conversion makes it declare the rate it was stretched for.
     if (header && settings.cel && prefix.front() == formatInfo(settings.zrodlo).opening &&
         timingsConvert(settings.zrodlo, *settings.cel) && hasFrameRateHeader(*settings.cel)) {
-        appendFrameRateHeader(*settings.cel, settings.fps, out);
+        const bool retimed = settings.change && settings.change->retime;
+        appendFrameRateHeader(*settings.cel, retimed ? settings.change->retime->to : settings.fps,
+                              out);
         return;
     }
     if (settings.cel)
         appendConvertedTime(prefix, settings.zrodlo, *settings.cel, settings.fps, out);
     else
         out.append(prefix);
+    if (settings.change) [[unlikely]] {
+        if (header && settings.change->retime) {
+            out += retimedHeaderText(text, settings.change->retime->to);
+            return;
+        }
+        if (!header) {
+            const std::string converted = out;
+            out.clear();
+            appendChangedPrefix(converted, *settings.change, out);
+        }
+    }
     // The punctuation fix would turn "23.976" into "23. 976" and break the header for players.
     if (header) {
         out.append(text);
@@ -38,12 +52,22 @@ LineSettings lineSettingsFor(const RunJob& job, const RunOptions& options,
         fps = content.headerFps.value_or(options.fps.value_or(0));
     if (options.format && fps == 0)
         throw std::invalid_argument("No default frame rate chosen");
-    return {
+    LineSettings settings{
         .opcje = options.korekty,
         .cel = options.format,
         .zrodlo = content.format.value_or(SubtitleFormat::MicroDvd),
         .fps = fps,
     };
+    if (options.shift || options.retime) {
+        // Once retimed, the header states the new rate, and so the file's frames count it.
+        const Fps frameRate =
+            job.fpsFilmu == 0 && content.headerFps && options.retime ? options.retime->to : fps;
+        const SubtitleFormat written = options.format.value_or(settings.zrodlo);
+        if (options.shift && frameRate == 0 && formatInfo(written).unit == TimeUnit::Frames)
+            throw std::invalid_argument("No default frame rate chosen");
+        settings.change = TimeChange{options.shift, options.retime, frameRate};
+    }
+    return settings;
 }
 
 TimingReport timingReportFor(const RunJob& job, const RunOptions& options,
@@ -55,8 +79,14 @@ TimingReport timingReportFor(const RunJob& job, const RunOptions& options,
 }
 
 bool lacksDefaultRate(const RunJob& job, const RunOptions& options, FileSystem& fs) {
-    return options.format && !options.fps && job.fpsFilmu == 0 &&
-           !detectFile(job.sciezka, fs).headerFps;
+    if (options.fps || job.fpsFilmu != 0 || (!options.format && !options.shift))
+        return false;
+    const DetectedFile content = detectFile(job.sciezka, fs);
+    if (content.headerFps)
+        return false;
+    // A shift alone needs a rate only for times in frames.
+    return options.format ||
+           (content.format && formatInfo(*content.format).unit == TimeUnit::Frames);
 }
 
 } // namespace trelomat

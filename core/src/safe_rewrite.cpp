@@ -40,8 +40,8 @@ void removeQuietly(FileSystem& fs, int folder, const std::string& name) {
         fs.unlinkat(folder, name.c_str(), 0);
 }
 
-// Locks `fd` exclusively, trying until `deadline`; false when another holds it still. A file
-// system that has no locks counts as locked: its files are rewritten as they were before.
+} // namespace
+
 bool lockBy(FileSystem& fs, int fd, Clock::time_point deadline) {
     while (fs.flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL)
@@ -55,7 +55,6 @@ bool lockBy(FileSystem& fs, int fd, Clock::time_point deadline) {
     return true;
 }
 
-// Opens the file for reading and locks it, with `info` its status.
 FileHandle openLocked(FileSystem& fs, const AnchoredFile& file, struct stat& info) {
     const auto deadline = Clock::now() + kLockWait;
     for (;;) {
@@ -70,8 +69,6 @@ FileHandle openLocked(FileSystem& fs, const AnchoredFile& file, struct stat& inf
     }
 }
 
-// Creates a new file beside the file under a name of its own that the scan never lists, cut
-// short when the file's own name leaves no room for the ending.
 FileHandle createTemporary(FileSystem& fs, const AnchoredFile& file, std::string& name) {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937 random{std::random_device{}()};
@@ -91,6 +88,8 @@ FileHandle createTemporary(FileSystem& fs, const AnchoredFile& file, std::string
     }
 }
 
+namespace {
+
 // Creates FILE.$$$ afresh. Whatever has the name already, the leftover of a killed run or a
 // link planted there, loses it: the run never writes through a link nor into a file it did
 // not create.
@@ -107,7 +106,8 @@ FileHandle createCopy(FileSystem& fs, int folder, const std::string& name) {
     }
 }
 
-// Copies the whole content of `from` into `to`, byte for byte.
+} // namespace
+
 void copyBytes(FileSystem& fs, int from, int to) {
     std::vector<char> buffer(256 * 1024);
     for (off_t offset = 0;;) {
@@ -120,6 +120,8 @@ void copyBytes(FileSystem& fs, int from, int to) {
         offset += n;
     }
 }
+
+namespace {
 
 // Keeps the old content as FILE.$$$ beside the name as given. The old file itself takes that
 // name where it can: its bytes, owner, mode and ACL are then the backup's by construction. A

@@ -5,6 +5,7 @@
 #include "core/conversion_run.h"
 #include "core/detection.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -23,6 +24,21 @@ struct Rewritten {
     size_t changed = 0;    // the lines changed or dropped
     TimingReport timing;   // what became of its times
 };
+
+// Locks `fd` exclusively, trying until `deadline`; false when another holds it still. A file
+// system that has no locks counts as locked: its files are rewritten as they were before.
+bool lockBy(FileSystem& fs, int fd, std::chrono::steady_clock::time_point deadline);
+
+// Opens the file for reading and locks it as a run does, with `info` its status: a file another
+// run holds is waited for a while, then refused with IoError::fileInUse().
+FileHandle openLocked(FileSystem& fs, const AnchoredFile& file, struct stat& info);
+
+// Creates a new file beside the file under a name of its own that the scan never lists, cut
+// short when the file's own name leaves no room for the ending.
+FileHandle createTemporary(FileSystem& fs, const AnchoredFile& file, std::string& name);
+
+// Copies the whole content of `from` into `to`, byte for byte.
+void copyBytes(FileSystem& fs, int from, int to);
 
 // Checks what rewriting the file open as `info` needs, before anything is written: that the
 // user may write the file and its folder, and with `backup` that FILE.bak fits in a name and

@@ -230,6 +230,9 @@ int main(int argc, char** argv) {
         {"ok52", 52, "OK", false},
         {"ok71", 71, "OK", false},
         {"pobierz", 71, "Pobierz", false},
+        {"tak71", 71, "Tak", false},
+        {"nie71", 71, "Nie", false},
+        {"anuluj71", 71, "Anuluj", false},
     };
     try {
         writeJpeg(banner(), directory + "/banner.jpg");

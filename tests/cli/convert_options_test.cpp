@@ -90,6 +90,9 @@ TEST(ConvertOptions, AValueMayFollowAnEqualsSign) {
 
 TEST(ConvertOptions, UsageProblems) {
     const std::string fpsProblem = "--fps needs 12, 14.998, 23.976, 24, 25, 29.97 or 30";
+    const std::string shiftProblem = "--shift needs seconds such as 2, -0.5 or +1.25";
+    const std::string retimeProblem =
+        "--retime needs FROM:TO, two rates from 1 to 1000 such as 25:23.976";
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{}, "convert needs at least one PATH"},
         {{"-r"}, "convert needs at least one PATH"},
@@ -106,6 +109,11 @@ TEST(ConvertOptions, UsageProblems) {
         {{"--fps=25.5", "a.txt"}, fpsProblem},
         {{"--backup=yes", "a.txt"}, "option '--backup' takes no value"},
         {{"--frob=1", "a.txt"}, "unknown option '--frob'"},
+        {{"--shift", "1,5", "a.txt"}, shiftProblem},
+        {{"--shift"}, shiftProblem},
+        {{"--retime", "25:0", "a.txt"}, retimeProblem},
+        {{"--retime=25", "a.txt"}, retimeProblem},
+        {{"--retime", "25:1000.001", "a.txt"}, retimeProblem},
     };
     for (const auto& [args, expected] : cases) {
         std::string problem;
@@ -150,6 +158,10 @@ TEST(ConvertOptions, UsageText) {
         std::vector<std::string> values = {""};
         if (value == "RATE")
             values = {"25"};
+        else if (value == "SECONDS")
+            values = {"-0.5"};
+        else if (value == "FROM:TO")
+            values = {"25:23.976"};
         else if (value.find('|') != std::string::npos)
             values = {value.substr(0, value.find('|')), value.substr(value.find('|') + 1)};
         for (const std::string& n : names) {

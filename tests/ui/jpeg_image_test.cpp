@@ -59,7 +59,7 @@ TEST(Banner, DamagedDataShowsNothing) {
 TEST(ButtonArtwork, EveryImageIsA24BitBitmapOfItsButtonsSize) {
     const QDir buttons(QStringLiteral(TRELOMAT_RESOURCES "/buttons"));
     const QStringList files = buttons.entryList({QStringLiteral("*.bmp")});
-    EXPECT_EQ(files.size(), 13);
+    EXPECT_EQ(files.size(), 19);
     for (const QString& name : files) {
         const QByteArray data = readFile(buttons.filePath(name));
         ASSERT_GT(data.size(), 30);

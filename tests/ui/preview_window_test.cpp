@@ -17,7 +17,7 @@ namespace {
 
 class PreviewWindow : public FileList {
 protected:
-    // Right-clicks `point` of the file list and, when the entry menu opens, chooses its one
+    // Right-clicks `point` of the file list and, when the entry menu opens, chooses its first
     // item. False when no menu opened.
     bool choosePreview(QPoint point) {
         bool opened = false;
@@ -26,7 +26,6 @@ protected:
             if (menu == nullptr)
                 return;
             opened = true;
-            EXPECT_EQ(menu->actions().size(), 1);
             EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Podgląd zmian"));
             QTest::mouseClick(menu, Qt::LeftButton, {},
                               menu->actionGeometry(menu->actions().front()).center());

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/file_system.h"
 #include "core/frame_rates.h"
+#include "core/retiming.h"
 #include "core/subtitle_format.h"
 
 #include <functional>
@@ -28,6 +29,11 @@ struct RunOptions {
     // The rate of files whose movie is unknown; nothing when none is chosen.
     std::optional<Fps> fps = kInitialFps;
     bool kopia = false; // keep the old content as FILE.bak
+    // Move every time by this many seconds, after any conversion and retime; a time in frames
+    // moves by the file's rate.
+    std::optional<TimeShift> shift = std::nullopt;
+    // Stretch the times, after any conversion, for a release at another rate.
+    std::optional<Retime> retime = std::nullopt;
 };
 
 // What a run did with the times of one file it rewrote.

@@ -3,6 +3,7 @@
 #include "core/conversion_run.h"
 #include "core/corrections.h"
 #include "core/detection.h"
+#include "core/retiming.h"
 #include "core/timing.h"
 
 #include <optional>
@@ -18,12 +19,15 @@ struct LineSettings {
     std::optional<SubtitleFormat> cel = std::nullopt;
     SubtitleFormat zrodlo = SubtitleFormat::MicroDvd; // the file's format
     Fps fps = 0;                                      // the rate the conversion uses
+    // Move or stretch the times after the conversion; nothing leaves them.
+    std::optional<TimeChange> change = std::nullopt;
 };
 
 // Turns one non-empty line into the line the run writes: split, optional prefix conversion,
-// corrections of the text. A frame-rate header line keeps its text byte for byte; when the
-// line's times are converted, it becomes the target's header line of the rate they are
-// converted at ("{1}{1}25.000", "[0][0]23.976").
+// corrections of the text, then the shift or retime of its times. A frame-rate header line keeps
+// its place and its text byte for byte, except that it becomes the target's header line of the
+// rate the times are converted at when they are converted ("{1}{1}25.000", "[0][0]23.976"), and
+// states the new rate after a retime.
 // The result replaces the content of `out`.
 void processLine(std::string_view line, const LineSettings& settings, std::string& out);
 
@@ -39,8 +43,8 @@ LineSettings lineSettingsFor(const RunJob& job, const RunOptions& options,
 TimingReport timingReportFor(const RunJob& job, const RunOptions& options,
                              const DetectedFile& content);
 
-// Whether converting the job's file needs the default rate while none is chosen; reads the
-// file's header when no movie gives the rate.
+// Whether converting or shifting the job's file needs the default rate while none is chosen;
+// reads the file's header when no movie gives the rate.
 bool lacksDefaultRate(const RunJob& job, const RunOptions& options, FileSystem& fs);
 
 } // namespace trelomat

@@ -44,6 +44,10 @@ public:
 signals:
     // The user chose "Podgląd zmian" in an entry's context menu.
     void previewRequested(std::size_t row);
+    // The user chose "Przywróć kopię", which the menu offers when the entry's file has a backup.
+    void restoreRequested(std::size_t row);
+    // The user chose "Przesuń napisy…".
+    void shiftRequested(std::size_t row);
 
 protected:
     bool event(QEvent* event) override;

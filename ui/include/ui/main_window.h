@@ -34,6 +34,8 @@ class TForm5;
 class TGlyphButton;
 class TOptionsDialog;
 class TPreviewWindow;
+class TRestoreDialog;
+class TShiftDialog;
 
 // The main window: its controls in their design state, placed in client pixels. The controls
 // keep their layout names so the handlers can reach them the way the layout names them. The
@@ -181,6 +183,13 @@ public:
     // The entry's context menu, "Podgląd zmian" (preview_window.cpp): shows what a run under the
     // options currently set would change in the entry's file.
     void previewEntry(std::size_t index);
+    // "Przywróć kopię" (restore_dialog.cpp): once the user says "Tak", puts FILE.bak back as the
+    // entry's file, then rescans; a failure is shown in the error box.
+    void restoreEntry(std::size_t index);
+    // "Przesuń napisy…" (shift_dialog.cpp): rewrites the entry's file with only the shift or
+    // retime the dialog gives, no correction and no conversion, keeping a backup when the
+    // window's backup option is on, then rescans.
+    void shiftEntry(std::size_t index);
 
     // ---- Settings (window_settings.cpp), start-up (start_up.cpp), the banner, the hidden
     // menu and the keys (menu.cpp), file drops (drop.cpp) ----
@@ -195,6 +204,9 @@ public:
     // "Opcje dodatkowe" of the hidden menu, and the preview of an entry's changes.
     TOptionsDialog* optionsDialog = nullptr;
     TPreviewWindow* previewWindow = nullptr;
+    // The confirmation of "Przywróć kopię" and the dialog of "Przesuń napisy…".
+    TRestoreDialog* restoreDialog = nullptr;
+    TShiftDialog* shiftDialog = nullptr;
 
     // Gives the window a stored client size, held within its size limits, and a stored frame
     // position, kept when the window then shows at least in part on a screen and centred on the

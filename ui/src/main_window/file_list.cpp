@@ -47,6 +47,10 @@ void Tform1::createFileListBehaviour() {
     connect(GlyphButton2, &TGlyphButton::clicked, this, [this] { GlyphButton2Click(); });
     connect(fileListView, &TFileListView::previewRequested, this,
             guarded([this](std::size_t row) { previewEntry(row); }));
+    connect(fileListView, &TFileListView::restoreRequested, this,
+            guarded([this](std::size_t row) { restoreEntry(row); }));
+    connect(fileListView, &TFileListView::shiftRequested, this,
+            guarded([this](std::size_t row) { shiftEntry(row); }));
 
     // Each wheel notch moves the list three rows, over the rows and over the scroll bar alike.
     for (QWidget* part : std::initializer_list<QWidget*>{fileListView, ScrollBox1->viewport(),

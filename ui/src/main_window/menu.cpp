@@ -9,7 +9,9 @@
 #include "ui/modal_run.h"
 #include "ui/options_dialog.h"
 #include "ui/preview_window.h"
+#include "ui/restore_dialog.h"
 #include "ui/saved_dialog.h"
+#include "ui/shift_dialog.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -103,6 +105,8 @@ void Tform1::createDialogs() {
     Form5 = new TForm5(this);
     optionsDialog = new TOptionsDialog(this);
     previewWindow = new TPreviewWindow(this);
+    restoreDialog = new TRestoreDialog(this);
+    shiftDialog = new TShiftDialog(this);
 }
 
 void Tform1::FormKeyDown(const QKeyEvent& event) {

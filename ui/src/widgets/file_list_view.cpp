@@ -1,5 +1,6 @@
 #include "ui/file_list_view.h"
 
+#include "core/restore.h"
 #include "filelist/display_name.h"
 #include "filelist/geometry.h"
 #include "filelist/texts.h"
@@ -259,8 +260,19 @@ void TFileListView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("entryMenu"));
     const QAction* preview = menu.addAction(QString::fromUtf8("Podgląd zmian"));
-    if (menu.exec(event->globalPos()) == preview)
+    const QAction* shift = menu.addAction(QString::fromUtf8("Przesuń napisy…"));
+    const QAction* restore = hasBackup(list_[row].sciezka())
+                                 ? menu.addAction(QString::fromUtf8("Przywróć kopię"))
+                                 : nullptr;
+    const QAction* chosen = menu.exec(event->globalPos());
+    if (chosen == nullptr)
+        return;
+    if (chosen == preview)
         emit previewRequested(row);
+    else if (chosen == shift)
+        emit shiftRequested(row);
+    else if (chosen == restore)
+        emit restoreRequested(row);
 }
 
 void TFileListView::focusInEvent(QFocusEvent* event) {
