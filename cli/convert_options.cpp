@@ -71,9 +71,23 @@ bool setRate(ConvertRequest& request, const char* rate, std::string& problem) {
     return true;
 }
 
+bool setEncoding(ConvertRequest& request, const char* encoding, std::string& problem) {
+    const std::string_view name = encoding ? encoding : "";
+    if (name == "utf-8") {
+        request.options.encoding = WrittenEncoding::Utf8;
+    } else if (name == "utf-8-bom") {
+        request.options.encoding = WrittenEncoding::Utf8WithMark;
+    } else {
+        problem = "--encoding needs utf-8 or utf-8-bom";
+        return false;
+    }
+    return true;
+}
+
 constexpr ConvertOption kConvertOptions[] = {
     {"--to", "", true, setTarget},
     {"--fps", "", true, setRate},
+    {"--encoding", "", true, setEncoding},
     {"--keep-colours", "", false,
      [](ConvertRequest& r, const char*, std::string&) {
          r.options.korekty.kolory = false;

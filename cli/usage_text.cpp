@@ -32,7 +32,8 @@ std::string fpsHelp() {
 std::string targetHelp() {
     std::string entry = "  --to " + targetChoices("|", "|");
     entry.resize(std::max<size_t>(entry.size() + 1, 22), ' ');
-    return entry + "convert the timing to this format (default: no conversion)\n";
+    return entry + "convert the timing to this format (default: no conversion); srt writes\n" +
+           std::string(22, ' ') + "FILE.srt beside each FILE, in UTF-8\n";
 }
 
 } // namespace
@@ -54,6 +55,8 @@ std::string usageText() {
            "  --keep-italic-tags  do not turn {y:i} into \"/\"\n"
            "  --drop-slashes      remove \"/\" italic markers\n"
            "  --keep-punctuation  no punctuation fixes\n"
+           "  --encoding utf-8|utf-8-bom\n"
+           "                      write UTF-8 (utf-8-bom: with a byte-order mark)\n"
            "  --backup            keep FILE.bak\n"
            "  -r, --recursive     with DIR: its subdirectories too\n"
            "  --dry-run           change nothing: print each change as a unified diff\n";

@@ -5,6 +5,7 @@
 #include "core/frame_rate_header.h"
 #include "core/line_io.h"
 #include "core/regular_file.h"
+#include "core/text_encoding.h"
 
 namespace trelomat {
 
@@ -67,6 +68,44 @@ FirstLine readFirstLine(FileSystem& fs, int fd) {
     }
 }
 
+// Whether the UTF-16 file open at `fd` holds a line feed at or after byte `from` (even).
+bool utf16LineFeedFrom(FileSystem& fs, int fd, off_t from, bool bigEndian) {
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = fs.pread(fd, buffer, sizeof buffer, from);
+        if (n < 0)
+            IoError::throwLastErrno();
+        if (n < 2)
+            return false;
+        for (ssize_t i = 0; i + 1 < n; i += 2)
+            if (buffer[i + (bigEndian ? 1 : 0)] == '\n' && buffer[i + (bigEndian ? 0 : 1)] == 0)
+                return true;
+        from += n & ~ssize_t{1};
+    }
+}
+
+// The first line of a file with a UTF-16 mark, decoded to UTF-8, cut as the run cuts it.
+FirstLine readUtf16FirstLine(FileSystem& fs, int fd, bool bigEndian) {
+    char buffer[2 + 2 * (kLongestHeader + 2)];
+    const ssize_t n = fs.pread(fd, buffer, sizeof buffer, 0);
+    if (n < 0)
+        IoError::throwLastErrno();
+    const std::string text =
+        decodeUtf16Start(std::string_view(buffer, static_cast<size_t>(n)), bigEndian);
+    const bool whole = static_cast<size_t>(n) < sizeof buffer;
+    FirstLine line;
+    size_t end = text.find('\n');
+    line.complete = end != std::string::npos;
+    if (!line.complete && !utf16LineFeedFrom(fs, fd, n & ~ssize_t{1}, bigEndian)) {
+        end = text.find('\r'); // a file without line feeds ends its lines with CR
+        line.complete = end != std::string::npos || whole;
+    }
+    for (const char c : std::string_view(text).substr(0, end))
+        if (c != '\r')
+            line.text.push_back(c);
+    return line;
+}
+
 } // namespace
 
 std::optional<SubtitleFormat> formatOfFirstLine(std::string_view line) {
@@ -113,7 +152,15 @@ DetectedFile detectFile(const std::string& path, FileSystem& fs, bool listedAsRe
 }
 
 DetectedFile detectOpenFile(FileSystem& fs, int fd) {
-    const FirstLine line = readFirstLine(fs, fd);
+    char mark[2];
+    const ssize_t marked = fs.pread(fd, mark, sizeof mark, 0);
+    if (marked < 0)
+        IoError::throwLastErrno();
+    bool bigEndian = false;
+    const FirstLine line =
+        startsUtf16(std::string_view(mark, static_cast<size_t>(marked)), bigEndian)
+            ? readUtf16FirstLine(fs, fd, bigEndian)
+            : readFirstLine(fs, fd);
     DetectedFile result{formatOfFirstLine(line.text), std::nullopt};
     if (result.format == SubtitleFormat::MicroDvd && line.complete)
         if (const auto rate = frameRateHeader(line.text); rate && isPlausibleRate(*rate))

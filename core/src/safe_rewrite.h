@@ -21,6 +21,12 @@ struct Rewritten {
     FileHandle original;   // the file itself, open and locked until it is replaced
     FileHandle successor;  // the new content, open and locked until the backup has its name
     size_t changed = 0;    // the lines changed or dropped
+    // For SubRip, the new file's name beside the name as given (FILE.srt), which the new content
+    // takes instead of the file's: `copy` and `backup` are then FILE.srt.$$$ and FILE.srt.bak.
+    std::string target;
+
+    // The folder of the temporary: the file's, or for SubRip the name's.
+    int temporaryFolder() const { return target.empty() ? file.folder.get() : file.nameFolder(); }
 };
 
 // Checks what rewriting the file open as `info` needs, before anything is written: that the
@@ -28,6 +34,12 @@ struct Rewritten {
 // can be made beside the name as given. Throws IoError.
 void checkRewritable(FileSystem& fs, const AnchoredFile& file, const struct stat& info,
                      bool backup);
+
+// Checks, for a run to SubRip, that the folder of the name as given takes FILE.srt: a FILE.srt
+// there fails with "FILE.srt exists." without `backup`, and with it must be a regular file,
+// which is then opened into `existing`. Returns FILE.srt's name. Throws IoError.
+std::string checkSubRipTarget(FileSystem& fs, const AnchoredFile& file, bool backup,
+                              FileHandle& existing, struct stat& existingInfo);
 
 // The format and frame-rate header of the file open at `fd`, from its content; throws
 // NotSubtitleFile when it is no subtitle file.

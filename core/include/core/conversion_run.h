@@ -5,6 +5,7 @@
 #include "core/file_system.h"
 #include "core/frame_rates.h"
 #include "core/subtitle_format.h"
+#include "core/text_encoding.h"
 
 #include <functional>
 #include <optional>
@@ -28,6 +29,9 @@ struct RunOptions {
     // The rate of files whose movie is unknown; nothing when none is chosen.
     std::optional<Fps> fps = kInitialFps;
     bool kopia = false; // keep the old content as FILE.bak
+    // The encoding of the files written; SubRip files are UTF-8 whatever it says, with a mark
+    // only for Utf8WithMark.
+    WrittenEncoding encoding = WrittenEncoding::AsRead;
 };
 
 // What a caller hears while a run goes on.
