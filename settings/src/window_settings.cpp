@@ -1,5 +1,7 @@
 #include "settings/window_settings.h"
 
+#include "settings/utf8_option.h"
+
 #include <tuple>
 
 namespace trelomat {
@@ -38,7 +40,7 @@ constexpr NumberValue kNumbers[] = {
 bool WindowOptions::operator==(const WindowOptions& other) const {
     const auto fields = [](const WindowOptions& o) {
         return std::tie(o.korekty.kolory, o.korekty.kroj, o.korekty.zamiana, o.korekty.slesz,
-                        o.korekty.interpunkcja, o.format, o.kopia, o.fps, o.typ);
+                        o.korekty.interpunkcja, o.format, o.kopia, o.fps, o.typ, o.utf8);
     };
     return fields(*this) == fields(other);
 }
@@ -76,6 +78,7 @@ std::optional<SettingsError> loadWindowSettings(SettingsStore& store, WindowSett
     for (const NumberValue& number : kNumbers)
         read(number.field(settings), [&] { return group->dword(number.name); });
     read(settings.sciezka, [&] { return group->string("sciezka"); });
+    read(settings.options.utf8, [&] { return utf8Enabled(store); });
     return firstError;
 }
 

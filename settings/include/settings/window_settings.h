@@ -27,6 +27,7 @@ struct WindowOptions {
     bool kopia = false;                 // keep the old content in a backup
     std::int32_t fps = kInitialFpsItem; // chosen item of the frame-rate choice, -1 for none
     std::int32_t typ = 0;               // chosen item of the target-format choice, -1 for none
+    bool utf8 = false; // write subtitles in UTF-8 ("Opcje dodatkowe", stored in [opcje])
 
     bool operator==(const WindowOptions& other) const;
 };
@@ -54,7 +55,8 @@ void saveWindowSettings(SettingsStore& store, const WindowSettings& settings);
 // to set data for 'kolory'". Then it reads every value in order over `settings`. A missing value
 // or one of another type keeps what `settings` held (the window's layout) and the reading goes
 // on; the first such value's error is returned: "Failed to get data for '<name>'" or "Invalid
-// data type for '<name>'". A missing "sciezka" reads as empty. A store that cannot be read
+// data type for '<name>'". A missing "sciezka" reads as empty. Last, `utf8` is read from the
+// group "opcje" (utf8Enabled), where a missing value means no. A store that cannot be read
 // leaves `settings` as it was.
 std::optional<SettingsError> loadWindowSettings(SettingsStore& store, WindowSettings& settings);
 
