@@ -193,6 +193,7 @@ TEST(SubRipTest, TwoFilesOfOneRunWithOneSubRipNameTheSecondFails) {
         EXPECT_EQ(readBytes(dir.path() / "a.srt"),
                   "1\r\n00:00:00,000 --> 00:00:01,000\r\nPierwszy\r\n\r\n");
         EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.srt", "a.sub", "a.txt"}));
+        expectFfmpegReadsSame(dir.path() / "a.srt");
     }
 }
 
