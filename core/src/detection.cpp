@@ -7,6 +7,8 @@
 #include "core/regular_file.h"
 #include "core/text_encoding.h"
 
+#include <optional>
+
 namespace trelomat {
 
 namespace {
@@ -84,26 +86,65 @@ bool utf16LineFeedFrom(FileSystem& fs, int fd, off_t from, bool bigEndian) {
     }
 }
 
-// The first line of a file with a UTF-16 mark, decoded to UTF-8, cut as the run cuts it.
+// The first line of a file with a UTF-16 mark, decoded to UTF-8, read as readFirstLine reads
+// an 8-bit file. A unit that does not decode ends the text read.
 FirstLine readUtf16FirstLine(FileSystem& fs, int fd, bool bigEndian) {
-    char buffer[2 + 2 * (kLongestHeader + 2)];
-    const ssize_t n = fs.pread(fd, buffer, sizeof buffer, 0);
-    if (n < 0)
-        IoError::throwLastErrno();
-    const std::string text =
-        decodeUtf16Start(std::string_view(buffer, static_cast<size_t>(n)), bigEndian);
-    const bool whole = static_cast<size_t>(n) < sizeof buffer;
     FirstLine line;
-    size_t end = text.find('\n');
-    line.complete = end != std::string::npos;
-    if (!line.complete && !utf16LineFeedFrom(fs, fd, n & ~ssize_t{1}, bigEndian)) {
-        end = text.find('\r'); // a file without line feeds ends its lines with CR
-        line.complete = end != std::string::npos || whole;
+    char buffer[4096];
+    off_t offset = 2;
+    char16_t high = 0; // a high surrogate waiting for its low one
+    bool crPending = false;
+    std::optional<bool> lineFeeds; // whether the file holds a LF unit, once asked
+    for (;;) {
+        const ssize_t n = fs.pread(fd, buffer, sizeof buffer, offset);
+        if (n < 0)
+            IoError::throwLastErrno();
+        if (n < 2) {
+            line.complete = true;
+            return line;
+        }
+        for (ssize_t i = 0; i + 1 < n; i += 2) {
+            const auto first = static_cast<unsigned char>(buffer[i]);
+            const auto second = static_cast<unsigned char>(buffer[i + 1]);
+            const auto unit =
+                static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+            offset += 2;
+            if (unit == '\n') {
+                line.complete = true;
+                return line;
+            }
+            if (crPending) {
+                crPending = false;
+                if (!lineFeeds)
+                    lineFeeds = utf16LineFeedFrom(fs, fd, 2, bigEndian);
+                if (!*lineFeeds) {
+                    line.complete = true;
+                    return line;
+                }
+            }
+            if (unit == '\r') {
+                crPending = true;
+                continue;
+            }
+            const bool isHigh = unit >= 0xD800 && unit < 0xDC00;
+            const bool isLow = unit >= 0xDC00 && unit < 0xE000;
+            if ((high != 0) != isLow) {
+                line.complete = true;
+                return line;
+            }
+            if (isHigh) {
+                high = unit;
+                continue;
+            }
+            appendUtf8(line.text,
+                       high ? 0x10000 + ((char32_t{high} - 0xD800) << 10) + (unit - 0xDC00)
+                            : char32_t{unit});
+            high = 0;
+            if (line.text.size() >= 3 &&
+                (line.text[0] != kHeaderOpening || line.text.size() > kLongestHeader))
+                return line;
+        }
     }
-    for (const char c : std::string_view(text).substr(0, end))
-        if (c != '\r')
-            line.text.push_back(c);
-    return line;
 }
 
 } // namespace

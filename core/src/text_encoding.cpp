@@ -52,24 +52,6 @@ IoError encodingError(const char* message) {
     return IoError::otherFailure(EILSEQ, message);
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // The length of the valid UTF-8 sequence at `at` and its character; 0 when none starts there.
 size_t utf8Sequence(std::string_view bytes, size_t at, char32_t& c) {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
@@ -116,10 +98,9 @@ std::string decodeEightBit(std::string_view bytes, const std::array<char16_t, 12
     return out;
 }
 
-// Decodes UTF-16 after its mark; with `strict`, a lone surrogate or an odd length throws,
-// else decoding stops there.
-std::string decodeUtf16(std::string_view bytes, bool bigEndian, bool strict) {
-    if (strict && bytes.size() % 2 != 0)
+// Decodes UTF-16 after its mark; a lone surrogate or an odd length throws.
+std::string decodeUtf16(std::string_view bytes, bool bigEndian) {
+    if (bytes.size() % 2 != 0)
         throw encodingError("UTF-16 file of odd length");
     const auto unit = [&](size_t i) -> char16_t {
         const auto b0 = static_cast<unsigned char>(bytes[i]);
@@ -133,11 +114,8 @@ std::string decodeUtf16(std::string_view bytes, bool bigEndian, bool strict) {
         if (c >= 0xD800 && c <= 0xDFFF) {
             const bool paired = c < 0xDC00 && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 &&
                                 unit(i + 2) <= 0xDFFF;
-            if (!paired) {
-                if (strict)
-                    throw encodingError("UTF-16 file with a lone surrogate");
-                break;
-            }
+            if (!paired)
+                throw encodingError("UTF-16 file with a lone surrogate");
             c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
             i += 2;
         }
@@ -154,6 +132,24 @@ void appendUnit(std::string& out, char16_t unit, bool bigEndian) {
 }
 
 } // namespace
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
 
 bool startsUtf16(std::string_view bytes, bool& bigEndian) {
     bigEndian = bytes.starts_with(kUtf16BeMark);
@@ -177,7 +173,7 @@ DecodedText decodeText(std::string_view bytes) {
     if (startsUtf16(bytes, bigEndian)) {
         text.source = bigEndian ? SourceEncoding::Utf16Be : SourceEncoding::Utf16Le;
         text.mark = true;
-        text.utf8 = decodeUtf16(bytes.substr(2), bigEndian, true);
+        text.utf8 = decodeUtf16(bytes.substr(2), bigEndian);
         return text;
     }
     text.mark = bytes.starts_with(kUtf8ByteOrderMark);
@@ -213,10 +209,6 @@ DecodedText decodeText(std::string_view bytes) {
     text.source = iso > windows ? SourceEncoding::Iso88592 : SourceEncoding::Windows1250;
     text.utf8 = decodeEightBit(body, iso > windows ? kIso88592 : kWindows1250);
     return text;
-}
-
-std::string decodeUtf16Start(std::string_view bytes, bool bigEndian) {
-    return decodeUtf16(bytes.substr(2), bigEndian, false);
 }
 
 std::string encodeUtf16(std::string_view utf8, bool bigEndian) {

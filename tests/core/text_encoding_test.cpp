@@ -205,6 +205,9 @@ TEST(TextEncodingTest, Utf16DetectionCutsTheFirstLineAsTheRun) {
         {"{1}{1}23.976\r{2}{3}x\r", SubtitleFormat::MicroDvd, 23.976L},
         {"{1}{1}23.976", SubtitleFormat::MicroDvd, 23.976L},
         {"Ala\n{1}{2}", std::nullopt, std::nullopt},
+        {"{1}{1}25" + std::string(100, '\r') + "\n{2}{3}x", SubtitleFormat::MicroDvd, 25.0L},
+        {"{1}{1}25" + std::string(100, ' ') + "\n{2}{3}x", SubtitleFormat::MicroDvd, std::nullopt},
+        {"{1}{1}\xF0\x9F\x98\x80", SubtitleFormat::MicroDvd, std::nullopt},
     };
     for (const Case& c : cases) {
         for (const bool bigEndian : {false, true}) {
@@ -218,14 +221,14 @@ TEST(TextEncodingTest, Utf16DetectionCutsTheFirstLineAsTheRun) {
 }
 
 TEST(TextEncodingTest, BadUtf16FailsTheFileUntouched) {
-    for (const std::string bytes : {std::string("\xFF\xFE{\x00"
-                                                "1\x00}\x00{\x00"
-                                                "2\x00}\x00x",
-                                                15),
-                                    std::string("\xFF\xFE{\x00"
-                                                "1\x00}\x00{\x00"
-                                                "2\x00}\x00\x00\xD8",
-                                                16)}) {
+    for (const std::string& bytes : {std::string("\xFF\xFE{\x00"
+                                                 "1\x00}\x00{\x00"
+                                                 "2\x00}\x00x",
+                                                 15),
+                                     std::string("\xFF\xFE{\x00"
+                                                 "1\x00}\x00{\x00"
+                                                 "2\x00}\x00\x00\xD8",
+                                                 16)}) {
         TempDir dir;
         const fs::path file = dir.write("a.txt", bytes);
         EXPECT_NE(runOne(file, RunOptions{}), "");

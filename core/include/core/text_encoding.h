@@ -35,9 +35,8 @@ bool startsUtf16(std::string_view bytes, bool& bigEndian);
 // surrogate, and for a byte that Windows-1250 leaves undefined.
 DecodedText decodeText(std::string_view bytes);
 
-// Decodes as much of the start of a UTF-16 file (mark included) as decodes cleanly: the first
-// line is read from it before the rest of the file is checked.
-std::string decodeUtf16Start(std::string_view bytes, bool bigEndian);
+// Appends the character `c` (at most U+10FFFF, no surrogate) in UTF-8.
+void appendUtf8(std::string& out, char32_t c);
 
 // UTF-8 text as UTF-16 with its byte-order mark.
 std::string encodeUtf16(std::string_view utf8, bool bigEndian);
