@@ -28,12 +28,12 @@ std::string fpsHelp() {
            std::string(initialRateText()) + ")\n";
 }
 
-// The --to entry: "  --to mdvd|mpl2", its help from the 23rd column on.
+// The --to entry: "  --to mdvd|mpl2|srt", its help from the 23rd column on.
 std::string targetHelp() {
     std::string entry = "  --to " + targetChoices("|", "|");
     entry.resize(std::max<size_t>(entry.size() + 1, 22), ' ');
-    return entry + "convert the timing to this format (default: no conversion); srt writes\n" +
-           std::string(22, ' ') + "FILE.srt beside each FILE, in UTF-8\n";
+    return entry + "convert the timing to this format (default: no conversion)\n" +
+           std::string(22, ' ') + "srt: write FILE.srt beside each FILE, in UTF-8\n";
 }
 
 } // namespace
