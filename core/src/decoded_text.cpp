@@ -1,6 +1,7 @@
 #include "decoded_text.h"
 
 #include "core/errors.h"
+#include "core/line_io.h"
 #include "subrip.h"
 
 #include <cerrno>
@@ -61,12 +62,6 @@ void forEachLine(std::string_view text, const std::function<void(std::string_vie
     }
 }
 
-size_t countLines(std::string_view text) {
-    size_t lines = 0;
-    forEachLine(text, [&](std::string_view) { ++lines; });
-    return lines;
-}
-
 std::string rewrittenText(std::string_view text, const LineSettings& settings, size_t& changed) {
     std::string out;
     std::string output;
@@ -89,6 +84,32 @@ std::string subRipDocument(std::string_view text, const LineSettings& settings) 
     size_t number = 0;
     forEachLine(text, [&](std::string_view line) { writer.add(line, ++number); });
     return writer.finish();
+}
+
+namespace {
+
+size_t countLines(std::string_view text) {
+    size_t lines = 0;
+    forEachLine(text, [&](std::string_view) { ++lines; });
+    return lines;
+}
+
+} // namespace
+
+size_t writeDecoded(FileSystem& fs, int source, int temporary, const RunOptions& options,
+                    const LineSettings& settings, size_t& changed) {
+    const DecodedText text = readDecoded(fs, source);
+    std::string bytes;
+    if (options.format == SubtitleFormat::SubRip) {
+        if (options.encoding == WrittenEncoding::Utf8WithMark)
+            bytes = kUtf8ByteOrderMark;
+        bytes += subRipDocument(text.utf8, settings);
+        changed = countLines(text.utf8); // every line went into the new file or was dropped
+    } else {
+        bytes = encodeWritten(rewrittenText(text.utf8, settings, changed), text, options.encoding);
+    }
+    writeAll(fs, temporary, bytes.data(), bytes.size());
+    return bytes.size();
 }
 
 } // namespace trelomat

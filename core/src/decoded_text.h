@@ -27,14 +27,18 @@ DecodedText readDecoded(FileSystem& fs, int fd);
 // needed. Throws IoError::lineTooLong() for a line longer than kLongestLine.
 void forEachLine(std::string_view text, const std::function<void(std::string_view)>& line);
 
-// The number of lines forEachLine finds in decoded text.
-size_t countLines(std::string_view text);
-
 // The run's output for decoded text, in UTF-8: each non-empty line through processLine and
 // ended with CR LF; `changed` counts the lines changed or dropped.
 std::string rewrittenText(std::string_view text, const LineSettings& settings, size_t& changed);
 
 // The SubRip file the run makes of decoded text, in UTF-8 without a mark.
 std::string subRipDocument(std::string_view text, const LineSettings& settings);
+
+// Writes what the run makes of the file open as `source`, read whole and decoded, to
+// `temporary`: a SubRip file (UTF-8, with a mark only for Utf8WithMark) when the run is to
+// SubRip, else the rewritten lines encoded as encodeWritten says. Returns the bytes written;
+// `changed` gets the lines changed or dropped. Throws IoError.
+size_t writeDecoded(FileSystem& fs, int source, int temporary, const RunOptions& options,
+                    const LineSettings& settings, size_t& changed);
 
 } // namespace trelomat

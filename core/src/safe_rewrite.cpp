@@ -284,19 +284,8 @@ Rewritten rewriteToTemporaries(const RunJob& job, const RunOptions& options, Fil
             keepOldContent(fs, file, source.get(), info);
 
         if (readsDecoded(fs, source.get(), options)) {
-            const DecodedText text = readDecoded(fs, source.get());
-            std::string bytes;
-            if (subRip) {
-                if (options.encoding == WrittenEncoding::Utf8WithMark)
-                    bytes = kUtf8ByteOrderMark;
-                bytes += subRipDocument(text.utf8, settings);
-                file.changed = countLines(text.utf8);
-            } else {
-                bytes = encodeWritten(rewrittenText(text.utf8, settings, file.changed), text,
-                                      options.encoding);
-            }
-            writeAll(fs, temporary.get(), bytes.data(), bytes.size());
-            file.bytes = bytes.size();
+            file.bytes =
+                writeDecoded(fs, source.get(), temporary.get(), options, settings, file.changed);
             temporary.close();
             file.original = std::move(source);
             return file;
