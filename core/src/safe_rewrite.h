@@ -51,7 +51,9 @@ DetectedFile detectContent(FileSystem& fs, int fd);
 // header are read from the content it locked. The file stays locked against other runs until
 // it is put in place or discarded; a file another run holds is waited for a while, then refused.
 // Throws IoError (or NotSubtitleFile), leaving no temporary, when the file cannot be rewritten.
-// Safe to run for several jobs at once.
+// Safe to run for several jobs at once. For a run to SubRip the temporary is the new FILE.srt,
+// beside the name as given, and `copy` the old FILE.srt when there is one and backups are on;
+// the file itself need not be writable.
 Rewritten rewriteToTemporaries(const RunJob& job, const RunOptions& options, FileSystem& fs);
 
 // Renames the new content over the file and the old content to the backup, then unlocks the

@@ -2,9 +2,11 @@
 #include "core/preview.h"
 #include "core/text_encoding.h"
 #include "subrip.h"
+#include "support/failing_file_system.h"
 #include "support/subrip_check.h"
 #include "support/temp_dir.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -224,4 +226,42 @@ TEST(SubRipTest, PreviewIsADiffAgainstTheExistingFileOrAnEmptyOne) {
                                  " 00:00:00,000 --> 00:00:01,000\n Ala\n \n"
                                  "+2\n+00:00:01,000 --> 00:00:02,000\n+Ola\n+\n");
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"Film.srt", "Film.txt"}));
+}
+
+// On a file system without hard links the name is checked, then taken by a rename; a failed
+// write leaves nothing behind.
+TEST(SubRipTest, PlacingWithoutHardLinksAndFailures) {
+    TempDir dir;
+    const fs::path source = dir.write("Film.txt", "[0][10]Ala\n");
+    const std::string srt = (dir.path() / "Film.srt").string();
+    {
+        testing_support::FailingFileSystem noLinks;
+        noLinks.failFrom(testing_support::Call::link, 0, EPERM);
+        std::string failure;
+        convertFiles({{source.string(), 0}}, toSubRip(),
+                     {.blad =
+                          [&](size_t, const IoError& e) {
+                              failure = e.what();
+                              return true;
+                          },
+                      .postep = [](size_t, size_t) {}},
+                     noLinks);
+        EXPECT_EQ(failure, "");
+        EXPECT_EQ(readBytes(srt), "1\r\n00:00:00,000 --> 00:00:01,000\r\nAla\r\n\r\n");
+        expectFfmpegReadsSame(srt);
+    }
+    fs::remove(srt);
+    testing_support::FailingFileSystem fullDisk;
+    fullDisk.failFrom(testing_support::Call::write, 0, ENOSPC);
+    std::string failure;
+    convertFiles({{source.string(), 0}}, toSubRip(),
+                 {.blad =
+                      [&](size_t, const IoError& e) {
+                          failure = e.what();
+                          return true;
+                      },
+                  .postep = [](size_t, size_t) {}},
+                 fullDisk);
+    EXPECT_NE(failure, "");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Film.txt"});
 }

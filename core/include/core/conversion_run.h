@@ -65,6 +65,14 @@ struct RunObserver {
 // running out) is that file's: nothing of it is left and the observer hears of it. Files
 // finished before a failure stay finished. Every file system written in is synced before a
 // file is reported rewritten.
+//
+// With `encoding` asking for UTF-8, with SubRip as the target, and for UTF-16 files, a file is
+// read whole and decoded first (text_encoding.h); one that cannot be decoded fails untouched.
+// A run to SubRip leaves each file as it is and writes FILE.srt beside the name as given (the
+// last extension replaced) in the same safe way: an existing FILE.srt becomes FILE.srt.bak with
+// `kopia`, and without it the file fails with "FILE.srt exists."; so does the second of two
+// jobs that would write the same FILE.srt. A line whose times SubRip cannot take fails the file
+// with "Line N: ...".
 void convertFiles(const std::vector<RunJob>& zadania, const RunOptions& opcje,
                   const RunObserver& obserwator, FileSystem& fs = FileSystem::real());
 
