@@ -68,7 +68,7 @@ constexpr const FormatInfo& formatInfo(SubtitleFormat format) {
     return kSubtitleFormats[static_cast<std::size_t>(format)];
 }
 
-// The format's tag: "mDVD", "MPL2" or "TMP".
+// The format's tag: "mDVD", "MPL2", "TMP" or "SRT".
 constexpr std::string_view formatTag(SubtitleFormat format) {
     return formatInfo(format).tag;
 }
