@@ -91,11 +91,25 @@ bool setRetime(ConvertRequest& request, const char* rates, std::string& problem)
     return true;
 }
 
+bool setEncoding(ConvertRequest& request, const char* encoding, std::string& problem) {
+    const std::string_view name = encoding ? encoding : "";
+    if (name == "utf-8") {
+        request.options.encoding = WrittenEncoding::Utf8;
+    } else if (name == "utf-8-bom") {
+        request.options.encoding = WrittenEncoding::Utf8WithMark;
+    } else {
+        problem = "--encoding needs utf-8 or utf-8-bom";
+        return false;
+    }
+    return true;
+}
+
 constexpr ConvertOption kConvertOptions[] = {
     {"--to", "", true, setTarget},
     {"--fps", "", true, setRate},
     {"--shift", "", true, setShift},
     {"--retime", "", true, setRetime},
+    {"--encoding", "", true, setEncoding},
     {"--keep-colours", "", false,
      [](ConvertRequest& r, const char*, std::string&) {
          r.options.korekty.kolory = false;

@@ -28,11 +28,12 @@ std::string fpsHelp() {
            std::string(initialRateText()) + ")\n";
 }
 
-// The --to entry: "  --to mdvd|mpl2", its help from the 23rd column on.
+// The --to entry: "  --to mdvd|mpl2|srt", its help from the 23rd column on.
 std::string targetHelp() {
     std::string entry = "  --to " + targetChoices("|", "|");
     entry.resize(std::max<size_t>(entry.size() + 1, 22), ' ');
-    return entry + "convert the timing to this format (default: no conversion)\n";
+    return entry + "convert the timing to this format (default: no conversion)\n" +
+           std::string(22, ' ') + "srt: write FILE.srt beside each FILE, in UTF-8\n";
 }
 
 } // namespace
@@ -61,6 +62,8 @@ std::string usageText() {
            "  --keep-italic-tags  do not turn {y:i} into \"/\"\n"
            "  --drop-slashes      remove \"/\" italic markers\n"
            "  --keep-punctuation  no punctuation fixes\n"
+           "  --encoding utf-8|utf-8-bom\n"
+           "                      write UTF-8 (utf-8-bom: with a byte-order mark)\n"
            "  --backup            keep FILE.bak\n"
            "  -r, --recursive     with DIR: its subdirectories too\n"
            "  --dry-run           change nothing: print each change as a unified diff\n"

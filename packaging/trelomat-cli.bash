@@ -23,7 +23,11 @@ _trelomat_cli() {
     convert)
         case $prev in
         --to)
-            mapfile -t COMPREPLY < <(compgen -W "mdvd mpl2" -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W "mdvd mpl2 srt" -- "$cur")
+            return
+            ;;
+        --encoding)
+            mapfile -t COMPREPLY < <(compgen -W "utf-8 utf-8-bom" -- "$cur")
             return
             ;;
         --fps)
@@ -37,7 +41,7 @@ _trelomat_cli() {
             ;;
         esac
         if [[ $cur == -* ]]; then
-            mapfile -t COMPREPLY < <(compgen -W "--to --fps --keep-colours --keep-styles
+            mapfile -t COMPREPLY < <(compgen -W "--to --fps --encoding --keep-colours --keep-styles
                 --keep-italic-tags --drop-slashes --keep-punctuation --backup --dry-run -r --recursive
                 --shift --retime --" \
                 -- "$cur")

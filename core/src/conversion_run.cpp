@@ -3,6 +3,7 @@
 #include "background_closer.h"
 #include "core/line_processing.h"
 #include "safe_rewrite.h"
+#include "subrip.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,7 +17,9 @@
 #include <set>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
+#include <tuple>
 
 namespace trelomat {
 
@@ -64,6 +67,28 @@ Prepared prepare(const RunJob& job, const RunOptions& options, FileSystem& fs) {
     return result;
 }
 
+// For each job of a run to SubRip, the SubRip name it makes when an earlier job, not a repeat,
+// makes the same one in the same folder; empty for a job that clashes with none.
+std::vector<std::string> subRipClashes(const std::vector<RunJob>& jobs,
+                                       const std::vector<bool>& repeated, FileSystem& fs) {
+    std::vector<std::string> clashes(jobs.size());
+    std::set<std::tuple<dev_t, ino_t, std::string>> names;
+    for (size_t job = 0; job < jobs.size(); ++job) {
+        if (repeated[job])
+            continue;
+        const std::string& path = jobs[job].sciezka;
+        const size_t slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+        std::string name = subRipName(slash == std::string::npos ? path : path.substr(slash + 1));
+        struct stat info {};
+        if (fs.stat(folder.c_str(), &info) != 0)
+            continue; // the job fails on its own
+        if (!names.emplace(info.st_dev, info.st_ino, name).second)
+            clashes[job] = std::move(name);
+    }
+    return clashes;
+}
+
 // Two workers rewrite files into temporaries while the calling thread puts finished ones in
 // place, in job order, a group at a time: one flush of the file system makes a group durable
 // before its renames and one more makes the renames durable. The old files are freed on
@@ -81,6 +106,9 @@ public:
         // A file named twice (two paths, a link, a folder and a file in it) is rewritten once:
         // a second pass would read the first one's output and put it in the backup.
         repeat_ = repeatedFiles(jobs_, fs_);
+        // Two files of one run that would make one SubRip file: the second fails.
+        if (options.format == SubtitleFormat::SubRip)
+            subRipClash_ = subRipClashes(jobs_, repeat_, fs_);
     }
 
     ~Run() {
@@ -118,9 +146,12 @@ private:
             const size_t job = taken_++;
             lock.unlock();
             Prepared result;
-            if (repeat_[job])
+            if (repeat_[job]) {
                 result.ready = true;
-            else
+            } else if (!subRipClash_.empty() && !subRipClash_[job].empty()) {
+                result.error = subRipExists(subRipClash_[job]);
+                result.ready = true;
+            } else
                 result = prepare(jobs_[job], options_, fs_);
             lock.lock();
             if (result.file)
@@ -257,7 +288,8 @@ private:
     const RunOptions& options_;
     const RunObserver& observer_;
     FileSystem& fs_;
-    std::vector<bool> repeat_; // the job names a file an earlier job names
+    std::vector<bool> repeat_;             // the job names a file an earlier job names
+    std::vector<std::string> subRipClash_; // the SubRip name an earlier job makes too, if any
     const size_t filesAhead_ = filesAhead();
     bool stopped_ = false;
 

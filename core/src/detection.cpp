@@ -5,6 +5,9 @@
 #include "core/frame_rate_header.h"
 #include "core/line_io.h"
 #include "core/regular_file.h"
+#include "core/text_encoding.h"
+
+#include <optional>
 
 namespace trelomat {
 
@@ -71,6 +74,83 @@ FirstLine readFirstLine(FileSystem& fs, int fd) {
     }
 }
 
+// Whether the UTF-16 file open at `fd` holds a line feed at or after byte `from` (even).
+bool utf16LineFeedFrom(FileSystem& fs, int fd, off_t from, bool bigEndian) {
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = fs.pread(fd, buffer, sizeof buffer, from);
+        if (n < 0)
+            IoError::throwLastErrno();
+        if (n < 2)
+            return false;
+        for (ssize_t i = 0; i + 1 < n; i += 2)
+            if (buffer[i + (bigEndian ? 1 : 0)] == '\n' && buffer[i + (bigEndian ? 0 : 1)] == 0)
+                return true;
+        from += n & ~ssize_t{1};
+    }
+}
+
+// The first line of a file with a UTF-16 mark, decoded to UTF-8, read as readFirstLine reads
+// an 8-bit file. A unit that does not decode ends the text read.
+FirstLine readUtf16FirstLine(FileSystem& fs, int fd, bool bigEndian) {
+    FirstLine line;
+    char buffer[4096];
+    off_t offset = 2;
+    char16_t high = 0; // a high surrogate waiting for its low one
+    bool crPending = false;
+    std::optional<bool> lineFeeds; // whether the file holds a LF unit, once asked
+    for (;;) {
+        const ssize_t n = fs.pread(fd, buffer, sizeof buffer, offset);
+        if (n < 0)
+            IoError::throwLastErrno();
+        if (n < 2) {
+            line.complete = true;
+            return line;
+        }
+        for (ssize_t i = 0; i + 1 < n; i += 2) {
+            const auto first = static_cast<unsigned char>(buffer[i]);
+            const auto second = static_cast<unsigned char>(buffer[i + 1]);
+            const auto unit =
+                static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+            offset += 2;
+            if (unit == '\n') {
+                line.complete = true;
+                return line;
+            }
+            if (crPending) {
+                crPending = false;
+                if (!lineFeeds)
+                    lineFeeds = utf16LineFeedFrom(fs, fd, 2, bigEndian);
+                if (!*lineFeeds) {
+                    line.complete = true;
+                    return line;
+                }
+            }
+            if (unit == '\r') {
+                crPending = true;
+                continue;
+            }
+            const bool isHigh = unit >= 0xD800 && unit < 0xDC00;
+            const bool isLow = unit >= 0xDC00 && unit < 0xE000;
+            if ((high != 0) != isLow) {
+                line.complete = true;
+                return line;
+            }
+            if (isHigh) {
+                high = unit;
+                continue;
+            }
+            appendUtf8(line.text,
+                       high ? 0x10000 + ((char32_t{high} - 0xD800) << 10) + (unit - 0xDC00)
+                            : char32_t{unit});
+            high = 0;
+            if (line.text.size() >= 3 &&
+                (!opensHeader(line.text[0]) || line.text.size() > kLongestHeader))
+                return line;
+        }
+    }
+}
+
 } // namespace
 
 std::optional<SubtitleFormat> formatOfFirstLine(std::string_view line) {
@@ -117,7 +197,15 @@ DetectedFile detectFile(const std::string& path, FileSystem& fs, bool listedAsRe
 }
 
 DetectedFile detectOpenFile(FileSystem& fs, int fd) {
-    const FirstLine line = readFirstLine(fs, fd);
+    char mark[2];
+    const ssize_t marked = fs.pread(fd, mark, sizeof mark, 0);
+    if (marked < 0)
+        IoError::throwLastErrno();
+    bool bigEndian = false;
+    const FirstLine line =
+        startsUtf16(std::string_view(mark, static_cast<size_t>(marked)), bigEndian)
+            ? readUtf16FirstLine(fs, fd, bigEndian)
+            : readFirstLine(fs, fd);
     DetectedFile result{formatOfFirstLine(line.text), std::nullopt};
     if (result.format && hasFrameRateHeader(*result.format) && line.complete)
         if (const auto rate = frameRateHeader(line.text); rate && isPlausibleRate(*rate))

@@ -1,5 +1,7 @@
 #include "line_diff.h"
 
+#include <algorithm>
+
 namespace trelomat {
 
 namespace {
@@ -51,6 +53,37 @@ void appendLine(std::string& text, char mark, std::string_view line) {
 }
 
 } // namespace
+
+std::string wholeDiff(std::string_view name, const std::vector<std::string_view>& before,
+                      const std::vector<std::string_view>& after, std::size_t& changedLines) {
+    std::size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    const std::size_t removed = before.size() - head - tail;
+    const std::size_t added = after.size() - head - tail;
+    changedLines = std::max(removed, added);
+    if (removed == 0 && added == 0)
+        return {};
+    const std::size_t first = head - std::min(head, kContext);
+    const std::size_t trailing = std::min(tail, kContext);
+    const std::size_t context = head - first + trailing;
+    std::string diff = "--- " + headerName(name) + "\n+++ " + headerName(name) + "\n";
+    diff += "@@ -" + range(first + 1, removed + context) + " +" +
+            range(first + 1, added + context) + " @@\n";
+    for (std::size_t i = first; i < head; ++i)
+        appendLine(diff, ' ', before[i]);
+    for (std::size_t i = head; i < head + removed; ++i)
+        appendLine(diff, '-', before[i]);
+    for (std::size_t i = head; i < head + added; ++i)
+        appendLine(diff, '+', after[i]);
+    for (std::size_t i = head + removed; i < head + removed + trailing; ++i)
+        appendLine(diff, ' ', before[i]);
+    return diff;
+}
 
 LineDiff::LineDiff(std::string_view name) : name_(headerName(name)) {}
 

@@ -4,8 +4,16 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trelomat {
+
+// A unified diff between any two lists of lines, for files that are not rewrites of each other
+// line by line: one hunk from the first line that differs to the last one, with three lines of
+// context. Empty when the lists are equal; `changedLines` gets the larger of the numbers of lines
+// removed and added.
+std::string wholeDiff(std::string_view name, const std::vector<std::string_view>& before,
+                      const std::vector<std::string_view>& after, std::size_t& changedLines);
 
 // Builds a unified diff, with three lines of context, between a file and a rewrite of it that
 // maps each old line to at most one new line in the same order. Such a diff needs no search

@@ -51,7 +51,7 @@ void renameBack(FileSystem& fs, int folder, const FileHandle& backup, const std:
 void rewriteTarget(FileSystem& fs, const AnchoredFile& file, const FileHandle& current,
                    const struct stat& info, const FileHandle& backup) {
     std::string temporaryName;
-    FileHandle temporary = createTemporary(fs, file, temporaryName);
+    FileHandle temporary = createTemporary(fs, file.folder.get(), file.name, temporaryName);
     try {
         const FileHandle successor(fs, fs.openat(file.folder.get(), temporaryName.c_str(),
                                                  O_RDONLY | O_NOFOLLOW | O_NOCTTY));

@@ -175,6 +175,8 @@ long double unitsPerSecond(TimeUnit unit, Fps frameRate) {
         return 10.0L;
     case TimeUnit::Clock:
         return 1.0L;
+    case TimeUnit::Milliseconds:
+        return 1000.0L;
     }
     return 1.0L;
 }

@@ -2,7 +2,9 @@
 
 #include "core/line_io.h"
 #include "core/line_processing.h"
+#include "decoded_text.h"
 #include "ownership.h"
+#include "subrip.h"
 
 #include <cerrno>
 #include <chrono>
@@ -69,18 +71,18 @@ FileHandle openLocked(FileSystem& fs, const AnchoredFile& file, struct stat& inf
     }
 }
 
-FileHandle createTemporary(FileSystem& fs, const AnchoredFile& file, std::string& name) {
+FileHandle createTemporary(FileSystem& fs, int folder, const std::string& base, std::string& name) {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
-    const std::string stem = file.name.substr(0, kLongestName - kTemporarySuffix);
+    const std::string stem = base.substr(0, kLongestName - kTemporarySuffix);
     for (;;) {
         name = stem + ".";
         for (int i = 0; i < 6; ++i)
             name.push_back(letters[pick(random)]);
         name += ".tmp";
-        const int fd = fs.openat(file.folder.get(), name.c_str(),
-                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+        const int fd =
+            fs.openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
         if (fd >= 0)
             return FileHandle(fs, fd);
         if (errno != EEXIST)
@@ -129,7 +131,7 @@ namespace {
 // live file, and so is one on another file system than the name.
 void keepOldContent(FileSystem& fs, Rewritten& file, int source, const struct stat& info) {
     const int folder = file.file.nameFolder();
-    const std::string name = file.file.givenName + ".$$$";
+    const std::string name = (file.target.empty() ? file.file.givenName : file.target) + ".$$$";
     if (info.st_nlink == 1 && info.st_dev == file.file.nameFolderDevice) {
         // Linking the open file, not its name, links the very file that was read.
         const std::string self = "/proc/self/fd/" + std::to_string(source);
@@ -150,7 +152,67 @@ void keepOldContent(FileSystem& fs, Rewritten& file, int source, const struct st
     copy.close();
 }
 
+// Puts the new SubRip file in place. Without an old FILE.srt the name is taken only while it is
+// free: a FILE.srt made meanwhile, by another file of the run or anyone, is never replaced.
+std::optional<IoError> placeSubRip(Rewritten& file, FileSystem& fs) {
+    const int folder = file.temporaryFolder();
+    if (!file.copy.empty()) {
+        if (fs.renameat(folder, file.temporary.c_str(), folder, file.target.c_str()) != 0)
+            return IoError::fromErrnoValue(errno);
+        file.temporary.clear();
+        if (fs.renameat(folder, file.copy.c_str(), folder, file.backup.c_str()) != 0)
+            return IoError::fromErrnoValue(errno); // FILE.srt.$$$ keeps the old content
+        file.copy.clear();
+        return std::nullopt;
+    }
+    if (fs.linkat(folder, file.temporary.c_str(), folder, file.target.c_str(), 0) == 0) {
+        removeQuietly(fs, folder, file.temporary);
+        file.temporary.clear();
+        return std::nullopt;
+    }
+    if (errno == EEXIST)
+        return subRipExists(file.target);
+    // A file system without hard links: the name is checked, then taken by a rename.
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
+        return IoError::fromErrnoValue(errno);
+    struct stat existing {};
+    if (fs.fstatat(folder, file.target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
+        return subRipExists(file.target);
+    if (fs.renameat(folder, file.temporary.c_str(), folder, file.target.c_str()) != 0)
+        return IoError::fromErrnoValue(errno);
+    file.temporary.clear();
+    return std::nullopt;
+}
+
 } // namespace
+
+std::string checkSubRipTarget(FileSystem& fs, const AnchoredFile& file, bool backup,
+                              FileHandle& existing, struct stat& existingInfo) {
+    std::string target = subRipName(file.givenName);
+    if (target == file.givenName || target.size() > kLongestName)
+        throw subRipExists(target);
+    if (fs.faccessat(file.nameFolder(), ".", W_OK | X_OK) != 0)
+        IoError::throwLastErrno();
+    struct stat named {};
+    if (fs.fstatat(file.nameFolder(), target.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT)
+            IoError::throwLastErrno();
+        return target;
+    }
+    if (!backup || !S_ISREG(named.st_mode))
+        throw subRipExists(target);
+    if (target.size() + 4 > kLongestName)
+        throw IoError::backupNameTooLong();
+    existing = FileHandle(fs, fs.openat(file.nameFolder(), target.c_str(),
+                                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    if (!existing)
+        IoError::throwLastErrno();
+    if (fs.fstat(existing.get(), &existingInfo) != 0)
+        IoError::throwLastErrno();
+    if (!S_ISREG(existingInfo.st_mode))
+        throw subRipExists(target);
+    return target;
+}
 
 void checkRewritable(FileSystem& fs, const AnchoredFile& file, const struct stat& info,
                      bool backup) {
@@ -183,7 +245,7 @@ DetectedFile detectContent(FileSystem& fs, int fd) {
 
 void discardRewritten(FileSystem& fs, Rewritten& file) {
     if (file.file.folder)
-        removeQuietly(fs, file.file.folder.get(), file.temporary);
+        removeQuietly(fs, file.temporaryFolder(), file.temporary);
     if (file.file.folder)
         removeQuietly(fs, file.file.nameFolder(), file.copy);
     file.temporary.clear();
@@ -197,24 +259,41 @@ Rewritten rewriteToTemporaries(const RunJob& job, const RunOptions& options, Fil
     file.file = anchorFile(fs, job.sciezka);
     struct stat info {};
     FileHandle source = openLocked(fs, file.file, info);
-    checkRewritable(fs, file.file, info, options.kopia);
+    // SubRip goes to a file of its own: the subtitle file itself is only read.
+    const bool subRip = options.format == SubtitleFormat::SubRip;
+    FileHandle existing;
+    struct stat existingInfo {};
+    if (subRip)
+        file.target = checkSubRipTarget(fs, file.file, options.kopia, existing, existingInfo);
+    else
+        checkRewritable(fs, file.file, info, options.kopia);
     const DetectedFile content = detectContent(fs, source.get());
     const LineSettings settings = lineSettingsFor(job, options, content);
     file.timing = timingReportFor(job, options, content);
-    file.backup = file.file.givenName + ".bak";
+    file.backup = (subRip ? file.target : file.file.givenName) + ".bak";
     try {
-        FileHandle temporary = createTemporary(fs, file.file, file.temporary);
+        FileHandle temporary = createTemporary(
+            fs, file.temporaryFolder(), subRip ? file.target : file.file.name, file.temporary);
         // Opened for the lock while only this process may read it, whatever bits it gets.
-        file.successor = FileHandle(fs, fs.openat(file.file.folder.get(), file.temporary.c_str(),
+        file.successor = FileHandle(fs, fs.openat(file.temporaryFolder(), file.temporary.c_str(),
                                                   O_RDONLY | O_NOFOLLOW | O_NOCTTY));
         if (!file.successor)
             IoError::throwLastErrno();
         if (!lockBy(fs, file.successor.get(), Clock::now()))
             throw IoError::fileInUse();
         takeOwnership(fs, temporary.get(), info, source.get());
-        if (options.kopia)
+        if (existing)
+            keepOldContent(fs, file, existing.get(), existingInfo);
+        else if (options.kopia && !subRip)
             keepOldContent(fs, file, source.get(), info);
 
+        if (readsDecoded(fs, source.get(), options)) {
+            file.bytes =
+                writeDecoded(fs, source.get(), temporary.get(), options, settings, file.changed);
+            temporary.close();
+            file.original = std::move(source);
+            return file;
+        }
         LineReader reader(fs, source.get(), 64 * 1024, crEndsLines(fs, source.get()));
         LineWriter writer(fs, temporary.get());
         if (reader.skipByteOrderMark()) // it stays at the start of the file
@@ -243,6 +322,17 @@ Rewritten rewriteToTemporaries(const RunJob& job, const RunOptions& options, Fil
 }
 
 std::optional<IoError> placeRewritten(Rewritten& file, BackgroundCloser& closer, FileSystem& fs) {
+    if (!file.target.empty()) {
+        std::optional<IoError> error = placeSubRip(file, fs);
+        if (error && !file.temporary.empty()) {
+            discardRewritten(fs, file);
+            return error;
+        }
+        file.successor.reset();
+        fs.flock(file.original.get(), LOCK_UN);
+        closer.close(std::move(file.original));
+        return error;
+    }
     const int folder = file.file.folder.get();
     if (fs.renameat(folder, file.temporary.c_str(), folder, file.file.name.c_str()) != 0) {
         const IoError error = IoError::fromErrnoValue(errno);

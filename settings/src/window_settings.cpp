@@ -1,6 +1,7 @@
 #include "settings/window_settings.h"
 
 #include "core/subtitle_format.h"
+#include "settings/utf8_option.h"
 
 #include <tuple>
 
@@ -42,7 +43,7 @@ constexpr NumberValue kNumbers[] = {
 bool WindowOptions::operator==(const WindowOptions& other) const {
     const auto fields = [](const WindowOptions& o) {
         return std::tie(o.korekty.kolory, o.korekty.kroj, o.korekty.zamiana, o.korekty.slesz,
-                        o.korekty.interpunkcja, o.format, o.kopia, o.fps, o.typ);
+                        o.korekty.interpunkcja, o.format, o.kopia, o.fps, o.typ, o.utf8);
     };
     return fields(*this) == fields(other);
 }
@@ -87,6 +88,7 @@ std::optional<SettingsError> loadWindowSettings(SettingsStore& store, WindowSett
             return value;
         });
     read(settings.sciezka, [&] { return group->string("sciezka"); });
+    read(settings.options.utf8, [&] { return utf8Enabled(store); });
     return firstError;
 }
 

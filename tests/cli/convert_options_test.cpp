@@ -72,6 +72,15 @@ TEST(ConvertOptions, ArgumentsGiveARequest) {
     ASSERT_TRUE(microDvd);
     EXPECT_EQ(microDvd->options.format, SubtitleFormat::MicroDvd);
     EXPECT_TRUE(microDvd->recursive);
+
+    EXPECT_EQ(plain->options.encoding, WrittenEncoding::AsRead);
+    const auto subRip = parse({"--to", "srt", "--encoding", "utf-8", "x"}, problem);
+    ASSERT_TRUE(subRip);
+    EXPECT_EQ(subRip->options.format, SubtitleFormat::SubRip);
+    EXPECT_EQ(subRip->options.encoding, WrittenEncoding::Utf8);
+    const auto marked = parse({"--encoding=utf-8-bom", "x"}, problem);
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(marked->options.encoding, WrittenEncoding::Utf8WithMark);
 }
 
 TEST(ConvertOptions, AValueMayFollowAnEqualsSign) {
@@ -96,16 +105,16 @@ TEST(ConvertOptions, UsageProblems) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{}, "convert needs at least one PATH"},
         {{"-r"}, "convert needs at least one PATH"},
-        {{"--to", "tmp", "a.txt"}, "--to needs mdvd or mpl2"},
-        {{"--to", "MDVD", "a.txt"}, "--to needs mdvd or mpl2"},
-        {{"--to"}, "--to needs mdvd or mpl2"},
+        {{"--to", "tmp", "a.txt"}, "--to needs mdvd, mpl2 or srt"},
+        {{"--to", "MDVD", "a.txt"}, "--to needs mdvd, mpl2 or srt"},
+        {{"--to"}, "--to needs mdvd, mpl2 or srt"},
         {{"--fps", "25.5", "a.txt"}, fpsProblem},
         {{"--fps", "025", "a.txt"}, fpsProblem},
         {{"--fps", "25.", "a.txt"}, fpsProblem},
         {{"--fps"}, fpsProblem},
         {{"--frobnicate", "a.txt"}, "unknown option '--frobnicate'"},
         {{"a.txt", "-R"}, "unknown option '-R'"},
-        {{"--to=", "a.txt"}, "--to needs mdvd or mpl2"},
+        {{"--to=", "a.txt"}, "--to needs mdvd, mpl2 or srt"},
         {{"--fps=25.5", "a.txt"}, fpsProblem},
         {{"--backup=yes", "a.txt"}, "option '--backup' takes no value"},
         {{"--frob=1", "a.txt"}, "unknown option '--frob'"},
@@ -114,6 +123,10 @@ TEST(ConvertOptions, UsageProblems) {
         {{"--retime", "25:0", "a.txt"}, retimeProblem},
         {{"--retime=25", "a.txt"}, retimeProblem},
         {{"--retime", "25:1000.001", "a.txt"}, retimeProblem},
+        {{"--encoding", "utf8", "a.txt"}, "--encoding needs utf-8 or utf-8-bom"},
+        {{"--encoding", "UTF-8", "a.txt"}, "--encoding needs utf-8 or utf-8-bom"},
+        {{"--encoding=", "a.txt"}, "--encoding needs utf-8 or utf-8-bom"},
+        {{"--encoding"}, "--encoding needs utf-8 or utf-8-bom"},
     };
     for (const auto& [args, expected] : cases) {
         std::string problem;
@@ -145,7 +158,7 @@ TEST(ConvertOptions, UsageText) {
         if (!convertOptions || !line.starts_with("  -"))
             continue;
         // Each option the text lists for convert is one the parser knows, with the value it
-        // names: "--to mdvd|mpl2" with either target.
+        // names: "--to mdvd|mpl2|srt" with each target.
         std::istringstream words(line);
         std::string name, value;
         words >> name >> value;
@@ -163,7 +176,11 @@ TEST(ConvertOptions, UsageText) {
         else if (value == "FROM:TO")
             values = {"25:23.976"};
         else if (value.find('|') != std::string::npos)
-            values = {value.substr(0, value.find('|')), value.substr(value.find('|') + 1)};
+            for (size_t start = 0, bar = (values.clear(), 0); bar != std::string::npos;
+                 start = bar + 1) {
+                bar = value.find('|', start);
+                values.push_back(value.substr(start, bar - start));
+            }
         for (const std::string& n : names) {
             for (const std::string& v : values) {
                 std::vector<std::string> args = {n};

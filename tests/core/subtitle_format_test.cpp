@@ -15,31 +15,40 @@ TEST(SubtitleFormats, EachRowIsReadAndConvertedInItsOwnForm) {
         SubtitleFormat format;
         std::string line;   // a line in the format's own form
         std::string prefix; // its timing prefix
-        // The prefix converted at 25 fps to each target, in the order of the targets.
+        // The prefix converted at 25 fps to each target, in the order of the targets; a SubRip
+        // file's times are made by its writer, so the prefix stays.
         std::vector<std::pair<SubtitleFormat, std::string>> converted;
     };
     const std::vector<Case> cases = {
         {SubtitleFormat::MicroDvd,
          "{10}{25}Tekst",
          "{10}{25}",
-         {{SubtitleFormat::MicroDvd, "{10}{25}"}, {SubtitleFormat::Mpl2, "[4][10]"}}},
+         {{SubtitleFormat::MicroDvd, "{10}{25}"},
+          {SubtitleFormat::Mpl2, "[4][10]"},
+          {SubtitleFormat::SubRip, "{10}{25}"}}},
         {SubtitleFormat::Mpl2,
          "[10][25]Tekst",
          "[10][25]",
-         {{SubtitleFormat::MicroDvd, "{25}{62}"}, {SubtitleFormat::Mpl2, "[10][25]"}}},
+         {{SubtitleFormat::MicroDvd, "{25}{62}"},
+          {SubtitleFormat::Mpl2, "[10][25]"},
+          {SubtitleFormat::SubRip, "[10][25]"}}},
         {SubtitleFormat::TmPlayer,
          "0:01:02:Tekst",
          "0:01:02:",
-         {{SubtitleFormat::MicroDvd, "0:01:02:"}, {SubtitleFormat::Mpl2, "0:01:02:"}}},
+         {{SubtitleFormat::MicroDvd, "0:01:02:"},
+          {SubtitleFormat::Mpl2, "0:01:02:"},
+          {SubtitleFormat::SubRip, "0:01:02:"}}},
+        // Written by a writer of its own, never read: no line of its form reaches the split.
+        {SubtitleFormat::SubRip, "", "", {}},
     };
     ASSERT_EQ(cases.size(), kSubtitleFormats.size()) << "a row without its case";
     for (const Case& c : cases) {
         const FormatInfo& row = formatInfo(c.format);
         const std::string tag(row.tag);
         EXPECT_EQ(row.label, "/" + tag + "/") << "the label is the tag between slashes";
-        if (row.detection != FirstLineForm::None) {
-            EXPECT_EQ(formatOfFirstLine(c.line), c.format) << tag;
-        }
+        if (row.detection == FirstLineForm::None)
+            continue;
+        EXPECT_EQ(formatOfFirstLine(c.line), c.format) << tag;
         const auto [prefix, text] = PodzielLinie(c.line);
         EXPECT_EQ(prefix, c.prefix) << tag;
         EXPECT_EQ(text, "Tekst") << tag;

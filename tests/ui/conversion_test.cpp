@@ -1,6 +1,7 @@
 #include "file_list_fixture.h"
 #include "modal_watcher.h"
 #include "support/avi_file.h"
+#include "support/subrip_check.h"
 #include "ui/glyph_button.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 using namespace trelomat;
 using namespace trelomat::ui_test;
 using testing_support::aviBytes;
+using testing_support::expectFfmpegReadsSame;
 using testing_support::readBytes;
 namespace fs = std::filesystem;
 
@@ -61,6 +63,24 @@ TEST_P(ConversionRun, RewritesTheTickedFilesAndRebuildsTheList) {
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutBackups, ConversionRun,
                          testing::Values(RunCase{false}, RunCase{true}));
+
+// "SRT" writes FILE.srt beside the ticked file, which stays as it is.
+TEST_F(FileList, SrtWritesASubRipFileBesideTheTickedOne) {
+    const fs::path ticked = dir.write("a.txt", kMdvd);
+    dir.write("a.avi", aviBytes(40000, 1000, 640, 480)); // 25 fps
+    showTree();
+    form->format->setChecked(true);
+    form->typ->setCurrentIndex(2);
+    ASSERT_EQ(form->typ->currentText(), QStringLiteral("SRT"));
+    click(0);
+    QTest::mouseClick(form->start, Qt::LeftButton, {}, {5, 5});
+    EXPECT_EQ(readBytes(ticked), kMdvd);
+    EXPECT_EQ(readBytes(dir.path() / "a.srt"),
+              "1\r\n00:00:00,400 --> 00:00:00,800\r\nAla ma kota\r\n\r\n"
+              "2\r\n00:00:01,200 --> 00:00:01,600\r\nDrugi wiersz\r\n\r\n");
+    expectFfmpegReadsSame(dir.path() / "a.srt");
+    EXPECT_EQ(panel(0), QStringLiteral("GOTOWY"));
+}
 
 TEST_F(FileList, AFailedRunShowsTheErrorAndLeavesEveryFileAndTheList) {
     const fs::path readOnly = dir.write("a.txt", kMdvd);

@@ -126,7 +126,7 @@ TEST_F(MainWindow, ChoicesStartAsLaidOut) {
             result << box->itemText(i);
         return result;
     };
-    EXPECT_EQ(items(form->typ), QStringList({"mDVD", "MPL2"}));
+    EXPECT_EQ(items(form->typ), QStringList({"mDVD", "MPL2", "SRT"}));
     EXPECT_EQ(form->typ->currentIndex(), 0);
     EXPECT_EQ(items(form->fps),
               QStringList({"12.000", "14.998", "23.976", "24.000", "25.000", "29.970", "30.000"}));

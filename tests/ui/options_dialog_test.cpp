@@ -53,7 +53,7 @@ protected:
 TEST_F(OptionsDialog, OkStoresTheCloseBoxDoesNot) {
     ASSERT_TRUE(open([](TOptionsDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Opcje dodatkowe"));
-        EXPECT_EQ(dialog.size(), QSize(241, 98));
+        EXPECT_EQ(dialog.size(), QSize(241, 122));
         EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(0x1B, 0x34, 0x39));
         EXPECT_EQ(dialog.sprawdzaj->text(), QStringLiteral("Sprawdzaj aktualizacje przy starcie"));
         EXPECT_TRUE(dialog.sprawdzaj->isChecked()) << "ticked by default";
@@ -73,6 +73,28 @@ TEST_F(OptionsDialog, OkStoresTheCloseBoxDoesNot) {
         dialog.sprawdzaj->click();
     }));
     EXPECT_FALSE(stored()) << "the close box stores nothing";
+}
+
+TEST_F(OptionsDialog, Utf8IsStoredAndSteersTheWindowsRun) {
+    EXPECT_EQ(form->runOptions().encoding, WrittenEncoding::AsRead);
+    ASSERT_TRUE(open([](TOptionsDialog& dialog) {
+        EXPECT_EQ(dialog.utf8->text(), QStringLiteral("Zapisuj napisy w UTF-8"));
+        EXPECT_EQ(dialog.utf8->geometry(), QRect(16, 44, 209, 17));
+        EXPECT_EQ(dialog.utf8->font(), dialog.sprawdzaj->font()) << "in the dialog's style";
+        EXPECT_FALSE(dialog.utf8->isChecked()) << "off by default";
+        dialog.utf8->click();
+        QTest::mouseClick(dialog.GlyphButton1, Qt::LeftButton, {}, {30, 12});
+    }));
+    EXPECT_NE(content().find("[opcje]\nutf8=dword:1\n"), std::string::npos) << content();
+    EXPECT_EQ(form->runOptions().encoding, WrittenEncoding::Utf8);
+
+    ASSERT_TRUE(open([](TOptionsDialog& dialog) {
+        EXPECT_TRUE(dialog.utf8->isChecked()) << "the stored choice";
+        dialog.utf8->click();
+    }));
+    EXPECT_EQ(form->runOptions().encoding, WrittenEncoding::Utf8)
+        << "the close box changes nothing";
+    EXPECT_NE(content().find("[opcje]\nutf8=dword:1\n"), std::string::npos) << content();
 }
 
 TEST_F(OptionsDialog, ADamagedValueIsReportedAndShownOff) {

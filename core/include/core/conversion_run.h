@@ -6,6 +6,7 @@
 #include "core/frame_rates.h"
 #include "core/retiming.h"
 #include "core/subtitle_format.h"
+#include "core/text_encoding.h"
 
 #include <functional>
 #include <optional>
@@ -34,6 +35,9 @@ struct RunOptions {
     std::optional<TimeShift> shift = std::nullopt;
     // Stretch the times, after any conversion, for a release at another rate.
     std::optional<Retime> retime = std::nullopt;
+    // The encoding of the files written; SubRip files are UTF-8 whatever it says, with a mark
+    // only for Utf8WithMark.
+    WrittenEncoding encoding = WrittenEncoding::AsRead;
 };
 
 // What a run did with the times of one file it rewrote.
@@ -76,6 +80,14 @@ struct RunObserver {
 // running out) is that file's: nothing of it is left and the observer hears of it. Files
 // finished before a failure stay finished. Every file system written in is synced before a
 // file is reported rewritten.
+//
+// With `encoding` asking for UTF-8, with SubRip as the target, and for UTF-16 files, a file is
+// read whole and decoded first (text_encoding.h); one that cannot be decoded fails untouched.
+// A run to SubRip leaves each file as it is and writes FILE.srt beside the name as given (the
+// last extension replaced) in the same safe way: an existing FILE.srt becomes FILE.srt.bak with
+// `kopia`, and without it the file fails with "FILE.srt exists."; so does the second of two
+// jobs that would write the same FILE.srt. A line whose times SubRip cannot take fails the file
+// with "Line N: ...".
 void convertFiles(const std::vector<RunJob>& jobs, const RunOptions& options,
                   const RunObserver& observer, FileSystem& fs = FileSystem::real());
 

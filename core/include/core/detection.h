@@ -23,7 +23,8 @@ std::optional<SubtitleFormat> Czynapisy(const std::string& path,
 // A file's format and, for a MicroDVD or MPL2 file whose first line is a frame-rate header
 // ("{1}{1}23.976", "[0][0]25.000"), the rate that header declares when it lies between 1 and
 // 1,000 fps.
-// A UTF-8 byte-order mark at the start of the file is passed over.
+// A UTF-8 byte-order mark at the start of the file is passed over; a file with a UTF-16 mark
+// (little- or big-endian) is read as the text it decodes to.
 struct DetectedFile {
     std::optional<SubtitleFormat> format; // nothing: not a subtitle file
     std::optional<Fps> headerFps;

@@ -28,6 +28,10 @@ struct FilePreview {
 //   -
 //   +{1}{2}Ala, ma
 //
+// A file the run reads decoded (UTF-16, or with --encoding) is compared in UTF-8. For a run to
+// SubRip the diff goes from the FILE.srt there now, or an empty file, to the one the run would
+// write, and both header lines name FILE.srt.
+//
 // Refuses what the run refuses: throws IoError when the file cannot be read or the run could
 // not rewrite it (the file or its folder not writable, FILE.bak impossible with backups, a line
 // longer than kLongestLine), NotSubtitleFile when its content is no subtitle file, and

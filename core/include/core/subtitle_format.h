@@ -8,13 +8,14 @@
 namespace trelomat {
 
 // The subtitle formats the program knows; each is one row of kSubtitleFormats.
-enum class SubtitleFormat { MicroDvd, Mpl2, TmPlayer };
+enum class SubtitleFormat { MicroDvd, Mpl2, TmPlayer, SubRip };
 
 // What the times of a format's timing prefix count.
 enum class TimeUnit {
-    Frames, // frame numbers of the movie
-    Tenths, // tenths of a second
-    Clock,  // hours, minutes and seconds; a start time only
+    Frames,       // frame numbers of the movie
+    Tenths,       // tenths of a second
+    Clock,        // hours, minutes and seconds; a start time only
+    Milliseconds, // hours, minutes, seconds and milliseconds of a start and an end
 };
 
 // How a file's first three characters show the format.
@@ -42,13 +43,16 @@ struct FormatInfo {
 
 // One row per format, in the order of the enum. The targets keep their order here: the window's
 // settings store the target choice by its position.
-inline constexpr std::array<FormatInfo, 3> kSubtitleFormats = {{
+inline constexpr std::array<FormatInfo, 4> kSubtitleFormats = {{
     {SubtitleFormat::MicroDvd, "mDVD", "/mDVD/", "mdvd", true, '{', '}', TimeUnit::Frames,
      FirstLineForm::BracketGroup},
     {SubtitleFormat::Mpl2, "MPL2", "/MPL2/", "mpl2", true, '[', ']', TimeUnit::Tenths,
      FirstLineForm::BracketGroup},
     {SubtitleFormat::TmPlayer, "TMP", "/TMP/", "", false, '\0', '\0', TimeUnit::Clock,
      FirstLineForm::ClockTime},
+    // Written as a file of its own beside each subtitle file, never read.
+    {SubtitleFormat::SubRip, "SRT", "/SRT/", "srt", true, '\0', '\0', TimeUnit::Milliseconds,
+     FirstLineForm::None},
 }};
 
 static_assert(
@@ -64,7 +68,7 @@ constexpr const FormatInfo& formatInfo(SubtitleFormat format) {
     return kSubtitleFormats[static_cast<std::size_t>(format)];
 }
 
-// The format's tag: "mDVD", "MPL2" or "TMP".
+// The format's tag: "mDVD", "MPL2", "TMP" or "SRT".
 constexpr std::string_view formatTag(SubtitleFormat format) {
     return formatInfo(format).tag;
 }

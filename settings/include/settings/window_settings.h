@@ -27,6 +27,7 @@ struct WindowOptions {
     bool kopia = false;                 // keep the old content in a backup
     std::int32_t fps = kInitialFpsItem; // chosen item of the frame-rate choice
     std::int32_t typ = 0;               // chosen item of the target-format choice
+    bool utf8 = false; // write subtitles in UTF-8 ("Opcje dodatkowe", stored in [opcje])
 
     bool operator==(const WindowOptions& other) const;
 };
@@ -56,7 +57,8 @@ void saveWindowSettings(SettingsStore& store, const WindowSettings& settings);
 // on; the first such value's error is returned: "Failed to get data for '<name>'" or "Invalid
 // data type for '<name>'". An "fps" or "typ" that is no item of its choice (DomyslneFps,
 // kConversionTargets; -1 included) counts as of another type. A missing "sciezka" reads as
-// empty. A store that cannot be read leaves `settings` as it was.
+// empty. Last, `utf8` is read from the group "opcje" (utf8Enabled), where a missing value
+// means no. A store that cannot be read leaves `settings` as it was.
 std::optional<SettingsError> loadWindowSettings(SettingsStore& store, WindowSettings& settings);
 
 } // namespace trelomat

@@ -9,7 +9,8 @@ namespace trelomat {
 class TGlyphButton;
 
 // "Opcje dodatkowe", opened by the hidden menu: whether the program checks for a new version at
-// start. "OK" stores the choice; the close box leaves the stored one as it is.
+// start, and whether the run writes subtitles in UTF-8. "OK" stores the choices; the close box
+// leaves the stored ones as they are.
 class TOptionsDialog final : public QDialog {
     Q_OBJECT
 
@@ -24,6 +25,7 @@ public:
     void GlyphButton1Click();
 
     QCheckBox* sprawdzaj = nullptr;
+    QCheckBox* utf8 = nullptr;
     TGlyphButton* GlyphButton1 = nullptr;
 };
 

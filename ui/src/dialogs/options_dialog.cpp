@@ -2,6 +2,7 @@
 
 #include "dialogs/dialog_layout.h"
 #include "settings/update_option.h"
+#include "settings/utf8_option.h"
 #include "ui/application.h"
 #include "ui/artwork.h"
 #include "ui/glyph_button.h"
@@ -14,7 +15,7 @@ namespace trelomat {
 
 TOptionsDialog::TOptionsDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("optionsDialog"));
-    setUpDialog(*this, "Opcje dodatkowe", {241, 98});
+    setUpDialog(*this, "Opcje dodatkowe", {241, 122});
 
     sprawdzaj = new QCheckBox(QString::fromUtf8("Sprawdzaj aktualizacje przy starcie"), this);
     sprawdzaj->setObjectName(QStringLiteral("sprawdzaj"));
@@ -23,10 +24,16 @@ TOptionsDialog::TOptionsDialog(QWidget* parent) : QDialog(parent) {
     sprawdzaj->setChecked(true);
     whiteCaption(*sprawdzaj);
 
+    utf8 = new QCheckBox(QString::fromUtf8("Zapisuj napisy w UTF-8"), this);
+    utf8->setObjectName(QStringLiteral("utf8"));
+    utf8->setFont(layoutFont(QStringLiteral("MS Sans Serif"), 11));
+    utf8->setGeometry(16, 44, 209, 17);
+    whiteCaption(*utf8);
+
     GlyphButton1 = new TGlyphButton(this);
     GlyphButton1->setObjectName(QStringLiteral("GlyphButton1"));
     loadGlyphArtwork(*GlyphButton1, QStringLiteral("ok71"), DisabledImage::None);
-    GlyphButton1->move(85, 56);
+    GlyphButton1->move(85, 80);
     connect(GlyphButton1, &TGlyphButton::clicked, this, &TOptionsDialog::GlyphButton1Click);
 }
 
@@ -35,13 +42,18 @@ void TOptionsDialog::FormShow() {
     runHandler(
         [&enabled] { enabled = updateCheckEnabled(SettingsStore(SettingsStore::defaultFile())); });
     sprawdzaj->setChecked(enabled);
+    bool inUtf8 = false;
+    runHandler([&inUtf8] { inUtf8 = utf8Enabled(SettingsStore(SettingsStore::defaultFile())); });
+    utf8->setChecked(inUtf8);
 }
 
 void TOptionsDialog::GlyphButton1Click() {
     const bool enabled = sprawdzaj->isChecked();
-    if (runHandler([enabled] {
+    const bool inUtf8 = utf8->isChecked();
+    if (runHandler([enabled, inUtf8] {
             SettingsStore store(SettingsStore::defaultFile());
             storeUpdateCheckEnabled(store, enabled);
+            storeUtf8Enabled(store, inUtf8);
         }))
         accept();
 }

@@ -33,6 +33,7 @@ RunOptions Tform1::runOptions() const {
         .format = targetFormat(options_.format, options_.typ),
         .fps = fpsAt(options_.fps),
         .kopia = options_.kopia,
+        .encoding = options_.utf8 ? WrittenEncoding::Utf8 : WrittenEncoding::AsRead,
     };
 }
 

@@ -165,7 +165,8 @@ void Tform1::Panel4Click() {
     Panel1->hide();
     optionsDialog->FormShow();
     placeDialog(*optionsDialog);
-    runModal(*optionsDialog);
+    if (runModal(*optionsDialog) == QDialog::Accepted)
+        options_.utf8 = optionsDialog->utf8->isChecked();
 }
 
 void Tform1::placeDialog(QWidget& dialog) const {

@@ -58,6 +58,7 @@ void Tform1::showOptions(const WindowOptions& options) {
     interpunkcja->setChecked(options.korekty.interpunkcja);
     format->setChecked(options.format);
     kopia->setChecked(options.kopia);
+    options_.utf8 = options.utf8; // its box is in "Opcje dodatkowe"
     fps->setCurrentIndex(options.fps);
     typ->setCurrentIndex(options.typ);
 }
