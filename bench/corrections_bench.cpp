@@ -37,8 +37,8 @@ double cpuSeconds() {
 // Best of five runs, in CPU seconds, of processing every line.
 double timeLines(const std::vector<std::string>& lines) {
     LineSettings settings;
-    settings.cel = SubtitleFormat::MicroDvd;
-    settings.zrodlo = SubtitleFormat::Mpl2;
+    settings.target = SubtitleFormat::MicroDvd;
+    settings.source = SubtitleFormat::Mpl2;
     settings.fps = 25;
     std::string out;
     double best = 1e9;

@@ -82,7 +82,7 @@ void convert(const std::vector<RunJob>& jobs, const RunOptions& options, bool te
              Tally& tally) {
     bool progressShown = false;
     const RunObserver observer{
-        .blad =
+        .failed =
             [&](size_t job, const IoError& error) {
                 if (progressShown)
                     std::fputs("\r\033[K", stderr);
@@ -90,7 +90,7 @@ void convert(const std::vector<RunJob>& jobs, const RunOptions& options, bool te
                 ++tally.failed;
                 return true;
             },
-        .postep =
+        .progress =
             [&](size_t done, size_t all) {
                 if (!terminal)
                     return;

@@ -112,32 +112,32 @@ constexpr ConvertOption kConvertOptions[] = {
     {"--encoding", "", true, setEncoding},
     {"--keep-colours", "", false,
      [](ConvertRequest& r, const char*, std::string&) {
-         r.options.korekty.kolory = false;
+         r.options.corrections.kolory = false;
          return true;
      }},
     {"--keep-styles", "", false,
      [](ConvertRequest& r, const char*, std::string&) {
-         r.options.korekty.kroj = false;
+         r.options.corrections.kroj = false;
          return true;
      }},
     {"--keep-italic-tags", "", false,
      [](ConvertRequest& r, const char*, std::string&) {
-         r.options.korekty.zamiana = false;
+         r.options.corrections.zamiana = false;
          return true;
      }},
     {"--drop-slashes", "", false,
      [](ConvertRequest& r, const char*, std::string&) {
-         r.options.korekty.slesz = true;
+         r.options.corrections.slesz = true;
          return true;
      }},
     {"--keep-punctuation", "", false,
      [](ConvertRequest& r, const char*, std::string&) {
-         r.options.korekty.interpunkcja = false;
+         r.options.corrections.interpunkcja = false;
          return true;
      }},
     {"--backup", "", false,
      [](ConvertRequest& r, const char*, std::string&) {
-         r.options.kopia = true;
+         r.options.backup = true;
          return true;
      }},
     {"--dry-run", "", false,

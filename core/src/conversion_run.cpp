@@ -202,13 +202,13 @@ private:
             aheadBytes_ -= bytes;
         }
         changed_.notify_all();
-        if (observer_.postep)
+        if (observer_.progress)
             for (size_t job = from; job < end; ++job)
-                observer_.postep(job + 1, jobs_.size());
+                observer_.progress(job + 1, jobs_.size());
     }
 
     void fail(size_t job, const IoError& error) {
-        if (!observer_.blad || !observer_.blad(job, error))
+        if (!observer_.failed || !observer_.failed(job, error))
             stopped_ = true;
     }
 
@@ -328,13 +328,13 @@ void convertFiles(const std::vector<RunJob>& jobs, const RunOptions& options,
 void runConversion(const std::vector<RunJob>& jobs, const RunOptions& options, FileSystem& fs) {
     std::optional<IoError> first;
     const RunObserver observer{
-        .blad =
+        .failed =
             [&first](size_t, const IoError& error) {
                 if (!first)
                     first = error;
                 return false;
             },
-        .postep = {},
+        .progress = {},
     };
     convertFiles(jobs, options, observer, fs);
     if (first)

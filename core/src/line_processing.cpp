@@ -15,15 +15,15 @@ void processLine(std::string_view line, const LineSettings& settings, std::strin
     // A file whose times are converted declares the rate they were converted at, never the
     // one it declared before.
     // A retime after the conversion makes it declare the rate it was stretched for.
-    if (header && settings.cel && prefix.front() == formatInfo(settings.zrodlo).opening &&
-        timingsConvert(settings.zrodlo, *settings.cel) && hasFrameRateHeader(*settings.cel)) {
+    if (header && settings.target && prefix.front() == formatInfo(settings.source).opening &&
+        timingsConvert(settings.source, *settings.target) && hasFrameRateHeader(*settings.target)) {
         const bool retimed = settings.change && settings.change->retime;
-        appendFrameRateHeader(*settings.cel, retimed ? settings.change->retime->to : settings.fps,
-                              out);
+        appendFrameRateHeader(*settings.target,
+                              retimed ? settings.change->retime->to : settings.fps, out);
         return;
     }
-    if (settings.cel)
-        appendConvertedTime(prefix, settings.zrodlo, *settings.cel, settings.fps, out);
+    if (settings.target)
+        appendConvertedTime(prefix, settings.source, *settings.target, settings.fps, out);
     else
         out.append(prefix);
     if (settings.change) [[unlikely]] {
@@ -42,7 +42,7 @@ void processLine(std::string_view line, const LineSettings& settings, std::strin
         out.append(text);
         return;
     }
-    PoprawTekstLinii(text, settings.opcje, out);
+    PoprawTekstLinii(text, settings.corrections, out);
 }
 
 LineSettings lineSettingsFor(const RunJob& job, const RunOptions& options,
@@ -53,16 +53,16 @@ LineSettings lineSettingsFor(const RunJob& job, const RunOptions& options,
     if (options.format && fps == 0)
         throw std::invalid_argument("No default frame rate chosen");
     LineSettings settings{
-        .opcje = options.korekty,
-        .cel = options.format,
-        .zrodlo = content.format.value_or(SubtitleFormat::MicroDvd),
+        .corrections = options.corrections,
+        .target = options.format,
+        .source = content.format.value_or(SubtitleFormat::MicroDvd),
         .fps = fps,
     };
     if (options.shift || options.retime) {
         // Once retimed, the header states the new rate, and so the file's frames count it.
         const Fps frameRate =
             job.fpsFilmu == 0 && content.headerFps && options.retime ? options.retime->to : fps;
-        const SubtitleFormat written = options.format.value_or(settings.zrodlo);
+        const SubtitleFormat written = options.format.value_or(settings.source);
         if (options.shift && frameRate == 0 && formatInfo(written).unit == TimeUnit::Frames)
             throw std::invalid_argument("No default frame rate chosen");
         settings.change = TimeChange{options.shift, options.retime, frameRate};

@@ -67,9 +67,9 @@ FilePreview previewFile(const RunJob& job, const RunOptions& options, FileSystem
     struct stat existingInfo {};
     std::string target;
     if (options.format == SubtitleFormat::SubRip)
-        target = checkSubRipTarget(fs, anchored, options.kopia, existing, existingInfo);
+        target = checkSubRipTarget(fs, anchored, options.backup, existing, existingInfo);
     else
-        checkRewritable(fs, anchored, info, options.kopia);
+        checkRewritable(fs, anchored, info, options.backup);
     const LineSettings settings = lineSettingsFor(job, options, detectContent(fs, file.get()));
     if (!target.empty())
         return previewSubRip(job, settings, fs, file.get(), existing ? existing.get() : -1, target);

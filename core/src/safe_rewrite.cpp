@@ -264,9 +264,9 @@ Rewritten rewriteToTemporaries(const RunJob& job, const RunOptions& options, Fil
     FileHandle existing;
     struct stat existingInfo {};
     if (subRip)
-        file.target = checkSubRipTarget(fs, file.file, options.kopia, existing, existingInfo);
+        file.target = checkSubRipTarget(fs, file.file, options.backup, existing, existingInfo);
     else
-        checkRewritable(fs, file.file, info, options.kopia);
+        checkRewritable(fs, file.file, info, options.backup);
     const DetectedFile content = detectContent(fs, source.get());
     const LineSettings settings = lineSettingsFor(job, options, content);
     file.timing = timingReportFor(job, options, content);
@@ -284,7 +284,7 @@ Rewritten rewriteToTemporaries(const RunJob& job, const RunOptions& options, Fil
         takeOwnership(fs, temporary.get(), info, source.get());
         if (existing)
             keepOldContent(fs, file, existing.get(), existingInfo);
-        else if (options.kopia && !subRip)
+        else if (options.backup && !subRip)
             keepOldContent(fs, file, source.get(), info);
 
         if (readsDecoded(fs, source.get(), options)) {

@@ -62,7 +62,7 @@ std::string checkSubRipTarget(FileSystem& fs, const AnchoredFile& file, bool bac
 // NotSubtitleFile when it is no subtitle file.
 DetectedFile detectContent(FileSystem& fs, int fd);
 
-// Rewrites one job's file into a temporary beside it, and with `kopia` keeps its old content
+// Rewrites one job's file into a temporary beside it, and with `backup` keeps its old content
 // as FILE.$$$: the old file itself under a second name where the file system allows and the
 // file has no other name, else a byte copy. The file itself is not touched. Its format and
 // header are read from the content it locked. The file stays locked against other runs until

@@ -250,7 +250,7 @@ void SubRipWriter::add(std::string_view line, size_t number) {
     if (line.empty())
         return;
     const auto [prefix, text] = PodzielLinie(line);
-    const FormatInfo& format = formatInfo(settings_.zrodlo);
+    const FormatInfo& format = formatInfo(settings_.source);
     std::int64_t start = 0, end = -1;
     const bool known = format.unit == TimeUnit::Clock
                            ? clockTime(prefix, start)
@@ -271,7 +271,7 @@ void SubRipWriter::add(std::string_view line, size_t number) {
         end = changedEnd;
     }
     corrected_.clear();
-    PoprawTekstLinii(text, settings_.opcje, corrected_);
+    PoprawTekstLinii(text, settings_.corrections, corrected_);
     std::string subtitle = subRipText(corrected_);
     if (subtitle.empty())
         return;

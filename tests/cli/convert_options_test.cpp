@@ -50,9 +50,9 @@ TEST(ConvertOptions, ArgumentsGiveARequest) {
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->options.format, std::nullopt);
     EXPECT_EQ(plain->options.fps, 23.976L);
-    EXPECT_TRUE(plain->options.korekty.kolory && plain->options.korekty.kroj &&
-                plain->options.korekty.zamiana && plain->options.korekty.interpunkcja);
-    EXPECT_FALSE(plain->options.korekty.slesz || plain->options.kopia || plain->recursive ||
+    EXPECT_TRUE(plain->options.corrections.kolory && plain->options.corrections.kroj &&
+                plain->options.corrections.zamiana && plain->options.corrections.interpunkcja);
+    EXPECT_FALSE(plain->options.corrections.slesz || plain->options.backup || plain->recursive ||
                  plain->dryRun);
     EXPECT_EQ(plain->paths, std::vector<std::string>{"a.txt"});
 
@@ -63,9 +63,10 @@ TEST(ConvertOptions, ArgumentsGiveARequest) {
     ASSERT_TRUE(all);
     EXPECT_EQ(all->options.format, SubtitleFormat::Mpl2);
     EXPECT_EQ(all->options.fps, 29.97L);
-    EXPECT_FALSE(all->options.korekty.kolory || all->options.korekty.kroj ||
-                 all->options.korekty.zamiana || all->options.korekty.interpunkcja);
-    EXPECT_TRUE(all->options.korekty.slesz && all->options.kopia && all->recursive && all->dryRun);
+    EXPECT_FALSE(all->options.corrections.kolory || all->options.corrections.kroj ||
+                 all->options.corrections.zamiana || all->options.corrections.interpunkcja);
+    EXPECT_TRUE(all->options.corrections.slesz && all->options.backup && all->recursive &&
+                all->dryRun);
     EXPECT_EQ(all->paths, (std::vector<std::string>{"dir", "-", "--to", "-x"}));
 
     const auto microDvd = parse({"--recursive", "--to", "mdvd", "x"}, problem);

@@ -66,7 +66,7 @@ TEST(ConversionRunTest, RewritesEveryLineAndDropsEmptyOnes) {
         {"prefix alone", "[10][20]\n", 0, toMicroDvd(), "{25}{50}\r\n"},
         {"TMPlayer keeps its times", "00:01:02:Co ?Nie\n", 0, toMicroDvd(), "00:01:02:Co? Nie\r\n"},
         {"clean-up without corrections", "{1}{2}  a  |  b  \n", 0,
-         RunOptions{.korekty = {false, false, false, false, false}}, "{1}{2}a|b\r\n"},
+         RunOptions{.corrections = {false, false, false, false, false}}, "{1}{2}a|b\r\n"},
         {"frame-rate header kept", "{1}{1}23.976\n{1}{2}x\n", 0, plain,
          "{1}{1}23.976\r\n{1}{2}x\r\n"},
         {"lines ending in CR alone", "{10}{50}Pierwszy\r{60}{90}Drugi\r{100}{150}Trzeci\r", 0,
@@ -94,7 +94,7 @@ TEST(ConversionRunTest, BackupHoldsTheContentFromBeforeTheLastRun) {
     TempDir dir;
     const auto path = dir.write("a.txt", "[10][20]Ala ,ma\n\n[30][40]x\r");
     RunOptions options = toMicroDvd();
-    options.kopia = true;
+    options.backup = true;
     runConversion({{path.string(), 0}}, options);
     EXPECT_EQ(readBytes(path), "{25}{50}Ala, ma\r\n{75}{100}x\r\n");
     // The backup is the old file, byte for byte: LF ends, the empty line, the last CR.
@@ -110,7 +110,7 @@ TEST(ConversionRunTest, AByteOrderMarkStaysAtTheStart) {
     const std::string before = "\xEF\xBB\xBF[10][20]Ala ,ma\r\n[30][40]\xEF\xBB\xBFx\r\n";
     const auto path = dir.write("a.txt", before);
     RunOptions options = toMicroDvd();
-    options.kopia = true;
+    options.backup = true;
     runConversion({{path.string(), 0}}, options);
     EXPECT_EQ(readBytes(path), "\xEF\xBB\xBF{25}{50}Ala, ma\r\n{75}{100}\xEF\xBB\xBFx\r\n");
     EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), before);
@@ -150,7 +150,7 @@ TEST(ConversionRunTest, TheBackupAndTheNewFileTakeTheFilesPermissionsAndOwner) {
         struct stat before {};
         ASSERT_EQ(::stat(path.c_str(), &before), 0);
         RunOptions options;
-        options.kopia = true;
+        options.backup = true;
         runConversion({{path.string(), 0}}, options);
         EXPECT_EQ(readBytes(path), "[1][2]a, b\r\n");
         EXPECT_EQ(readBytes(dir.path() / "a.txt.bak"), "[1][2]a ,b\n");
@@ -181,7 +181,7 @@ TEST(ConversionRunTest, AGroupThatCannotBeGivenGetsNoRights) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
             ::_exit(2);
         RunOptions options;
-        options.kopia = true;
+        options.backup = true;
         try {
             runConversion({{path.string(), 0}}, options);
         } catch (...) {
@@ -211,7 +211,7 @@ TEST(ConversionRunTest, AFileAnotherRunHoldsIsWaitedForThenReported) {
     TempDir dir;
     const auto path = dir.write("a.txt", "[1][2]a ,b\n");
     RunOptions options;
-    options.kopia = true;
+    options.backup = true;
     const int held = ::open(path.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     try {
@@ -248,7 +248,7 @@ TEST(ConversionRunTest, AFileReplacedWhileWaitedForIsRewrittenAnew) {
         ::close(held);
     });
     RunOptions options;
-    options.kopia = true;
+    options.backup = true;
     runConversion({{path.string(), 0}}, options);
     otherRun.join();
     EXPECT_EQ(readBytes(path), "[1][2]new, text\r\n");
@@ -264,7 +264,7 @@ TEST(ConversionRunTest, TheSameFileNamedTwiceIsRewrittenOnce) {
     const auto link = dir.path() / "link.txt";
     fs::create_symlink(path, link);
     RunOptions options = toMicroDvd();
-    options.kopia = true;
+    options.backup = true;
     // Under its own name and through a link, with another file between them.
     runConversion({{path.string(), 0}, {other.string(), 0}, {link.string(), 0}, {path.string(), 0}},
                   options);
@@ -294,12 +294,12 @@ TEST(ConversionRunTest, TheFirstFailureEndsTheRunAfterFinishingEarlierFiles) {
     // A caller that goes on gets every failure and the other files done.
     std::vector<std::pair<size_t, std::string>> failures;
     convertFiles(jobs, toMicroDvd(),
-                 {.blad =
+                 {.failed =
                       [&](size_t job, const IoError& error) {
                           failures.emplace_back(job, error.what());
                           return true;
                       },
-                  .postep = {}});
+                  .progress = {}});
     EXPECT_EQ(failures, (std::vector<std::pair<size_t, std::string>>{{1, "File not found"}}));
     EXPECT_EQ(readBytes(third), "{25}{50}c\r\n");
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"1.txt", "3.txt"}));
@@ -382,7 +382,7 @@ TEST(ConversionRunTest, AnyFailingCallLosesNothing) {
 
     for (const bool backups : {false, true}) {
         RunOptions options = toMicroDvd();
-        options.kopia = backups;
+        options.backup = backups;
         const auto run = [&](FailingFileSystem& faulty, TempDir& dir) {
             std::vector<RunJob> jobs;
             for (const char* name : {"a.txt", "b.txt", "c.txt"})
@@ -454,7 +454,7 @@ TEST(ConversionRunTest, AFailedDeleteAfterAFailureStillLeavesTheFileWhole) {
     faulty.failFrom(Call::write, 0, ENOSPC);
     faulty.failFrom(Call::unlink, 0, EIO);
     RunOptions options;
-    options.kopia = true;
+    options.backup = true;
     EXPECT_THROW(
         {
             try {
@@ -507,13 +507,13 @@ TEST(ConversionRunTest, AFailureWhileLaterFilesAreRewrittenSplitsTheRunAtItsJob)
         faulty.failOn(Call::open, jobs[4].sciezka, EIO, std::chrono::milliseconds(50));
         std::vector<size_t> failures, progress;
         convertFiles(jobs, toMicroDvd(),
-                     {.blad =
+                     {.failed =
                           [&](size_t job, const IoError& error) {
                               EXPECT_STREQ(error.what(), "I/O error 5");
                               failures.push_back(job);
                               return goOn;
                           },
-                      .postep = [&](size_t done, size_t) { progress.push_back(done); }},
+                      .progress = [&](size_t done, size_t) { progress.push_back(done); }},
                      faulty);
         EXPECT_EQ(failures, std::vector<size_t>{4});
         std::vector<size_t> expectedProgress(goOn ? 12 : 5);
@@ -599,8 +599,8 @@ TEST(ConversionRunTest, TellsWhichFilesWereConvertedAtTheDefaultRate) {
     };
     std::vector<std::optional<TimingReport>> reports(jobs.size());
     std::vector<size_t> order;
-    RunObserver observer{.blad = [](size_t, const IoError&) { return true; },
-                         .postep = [](size_t, size_t) {},
+    RunObserver observer{.failed = [](size_t, const IoError&) { return true; },
+                         .progress = [](size_t, size_t) {},
                          .rewritten = [&](size_t job, size_t) { order.push_back(job); },
                          .timings =
                              [&](size_t job, const TimingReport& report) {

@@ -32,11 +32,11 @@ TEST(ProcessLine, SplitsConvertsAndCorrects) {
     EXPECT_EQ(processed("{10}{20}", settings), "{10}{20}");
     EXPECT_EQ(processed("Bez dwukropka , ani nawiasu", settings), "Bez dwukropka , ani nawiasu");
 
-    settings.zrodlo = SubtitleFormat::Mpl2;
-    settings.cel = SubtitleFormat::MicroDvd;
+    settings.source = SubtitleFormat::Mpl2;
+    settings.target = SubtitleFormat::MicroDvd;
     settings.fps = 25;
     EXPECT_EQ(processed("[5][47]  Ala", settings), "{12}{117}Ala");
-    settings.opcje = {
+    settings.corrections = {
         .kolory = false, .kroj = false, .slesz = false, .zamiana = false, .interpunkcja = false};
     EXPECT_EQ(processed("[5][47] |Ala||ma  {y:i}", settings), "{12}{117}Ala|ma {y:i}");
 }
@@ -46,7 +46,7 @@ TEST(ProcessLine, KeepsAFrameRateHeaderByteForByte) {
     EXPECT_EQ(processed("{1}{1}23.976", settings), "{1}{1}23.976");
     EXPECT_EQ(processed("{0}{0}29,97", settings), "{0}{0}29,97");
     EXPECT_EQ(processed("{1}{1}23.976  fps", settings), "{1}{1}23.976 fps");
-    settings.zrodlo = SubtitleFormat::Mpl2;
+    settings.source = SubtitleFormat::Mpl2;
     EXPECT_EQ(processed("[0][0]29,97", settings), "[0][0]29,97");
 }
 
@@ -78,8 +78,8 @@ TEST(ProcessLine, AConvertedHeaderDeclaresTheRateUsed) {
     };
     for (const Case& c : cases) {
         LineSettings settings;
-        settings.zrodlo = c.source;
-        settings.cel = c.target;
+        settings.source = c.source;
+        settings.target = c.target;
         settings.fps = c.fps;
         EXPECT_EQ(processed(c.line, settings), c.after) << c.line << " at " << double(c.fps);
     }
@@ -101,8 +101,8 @@ TEST(ProcessLine, ATimeBeyond32BitsLeavesItsLineAsItIs) {
     };
     for (const Case& c : cases) {
         LineSettings settings;
-        settings.zrodlo = c.source;
-        settings.cel = c.target;
+        settings.source = c.source;
+        settings.target = c.target;
         settings.fps = 25;
         EXPECT_EQ(processed(c.line, settings), c.line);
     }

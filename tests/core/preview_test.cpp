@@ -90,7 +90,7 @@ TEST(PreviewTest, ShowsTheConversionAndTheBackupLeavesNoTrace) {
     RunOptions options;
     options.format = SubtitleFormat::MicroDvd;
     options.fps = 25;
-    options.kopia = true;
+    options.backup = true;
     const FilePreview preview = previewFile({path.string(), 0}, options);
     EXPECT_NE(preview.diff.find("-[10][20]Ala\n+{25}{50}Ala\n"), std::string::npos);
     // The movie's rate comes before the default one.

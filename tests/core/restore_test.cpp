@@ -28,7 +28,7 @@ constexpr const char* kOld = "[10][20]{c:$ff}Ala ,ma\n\n[30][40]kota\r";
 void convertWithBackup(const fs::path& file) {
     RunOptions options;
     options.format = SubtitleFormat::MicroDvd;
-    options.kopia = true;
+    options.backup = true;
     runConversion({{file.string(), 0}}, options);
 }
 

@@ -88,7 +88,7 @@ TEST(Retiming, ShiftsEachFormatInItsUnit) {
     };
     for (const Case& c : cases) {
         const LineSettings settings{
-            .opcje = kNoCorrections,
+            .corrections = kNoCorrections,
             .change = TimeChange{.shift = shiftOf(c.shift), .frameRate = 25},
         };
         EXPECT_EQ(processed(c.line, settings), c.expected) << c.line << " by " << c.shift;
@@ -111,13 +111,13 @@ TEST(Retiming, RetimesEachFormatInItsUnit) {
     };
     for (const Case& c : cases) {
         const LineSettings settings{
-            .opcje = kNoCorrections,
+            .corrections = kNoCorrections,
             .change = TimeChange{.retime = retimeOf("25:23.976"), .frameRate = 25},
         };
         EXPECT_EQ(processed(c.line, settings), c.expected) << c.line;
     }
     const LineSettings slower{
-        .opcje = kNoCorrections,
+        .corrections = kNoCorrections,
         .change = TimeChange{.retime = retimeOf("23.976:25"), .frameRate = 25},
     };
     EXPECT_EQ(processed("[104][209]Ala", slower), "[100][200]Ala"); // 99.72 and 200.45
@@ -127,21 +127,21 @@ TEST(Retiming, RetimesEachFormatInItsUnit) {
 // The retime comes first, then the shift; both after the conversion, in the target's unit.
 TEST(Retiming, FollowsTheConversionAndRetimesBeforeShifting) {
     const LineSettings both{
-        .opcje = kNoCorrections,
+        .corrections = kNoCorrections,
         .change = TimeChange{.shift = shiftOf("-1"), .retime = retimeOf("25:23.976")},
     };
     EXPECT_EQ(processed("[100][200]Ala", both), "[94][199]Ala");
 
     LineSettings converted{
-        .opcje = kNoCorrections,
-        .cel = SubtitleFormat::Mpl2,
-        .zrodlo = SubtitleFormat::MicroDvd,
+        .corrections = kNoCorrections,
+        .target = SubtitleFormat::Mpl2,
+        .source = SubtitleFormat::MicroDvd,
         .fps = 25,
         .change = TimeChange{.retime = retimeOf("25:23.976"), .frameRate = 25},
     };
     EXPECT_EQ(processed("{250}{500}Ala", converted), "[104][209]Ala");
-    converted.cel = SubtitleFormat::MicroDvd;
-    converted.zrodlo = SubtitleFormat::Mpl2;
+    converted.target = SubtitleFormat::MicroDvd;
+    converted.source = SubtitleFormat::Mpl2;
     converted.change = TimeChange{.shift = shiftOf("1"), .frameRate = 25};
     EXPECT_EQ(processed("[10][20]Ala", converted), "{50}{75}Ala");
 }
@@ -150,7 +150,7 @@ TEST(Retiming, FramesMoveByTheFilesRate) {
     const DetectedFile microDvd{.format = SubtitleFormat::MicroDvd, .headerFps = {}};
     const DetectedFile withHeader{.format = SubtitleFormat::MicroDvd, .headerFps = 25};
     const DetectedFile mpl2{.format = SubtitleFormat::Mpl2, .headerFps = {}};
-    RunOptions options{.korekty = kNoCorrections, .fps = std::nullopt};
+    RunOptions options{.corrections = kNoCorrections, .fps = std::nullopt};
     options.shift = shiftOf("1");
 
     // The movie, then the header, then the default rate.
@@ -178,7 +178,7 @@ TEST(Retiming, ARunRefusesFramesWithoutARate) {
     TempDir dir;
     const auto tenths = dir.write("a.txt", "[10][20]x\n");
     const auto frames = dir.write("b.txt", "{10}{20}x\n");
-    RunOptions options{.korekty = kNoCorrections, .fps = std::nullopt};
+    RunOptions options{.corrections = kNoCorrections, .fps = std::nullopt};
     options.shift = shiftOf("1");
     EXPECT_THROW(runConversion({{tenths.string(), 0}, {frames.string(), 0}}, options),
                  std::invalid_argument);

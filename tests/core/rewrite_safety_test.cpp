@@ -32,7 +32,7 @@ constexpr uid_t kNobody = 65534;
 
 RunOptions withBackups() {
     RunOptions options;
-    options.kopia = true;
+    options.backup = true;
     return options;
 }
 
@@ -47,12 +47,12 @@ std::vector<std::string> failuresOf(const std::vector<RunJob>& jobs, const RunOp
                                     FileSystem& fs = FileSystem::real()) {
     std::vector<std::string> failures;
     convertFiles(jobs, options,
-                 {.blad =
+                 {.failed =
                       [&failures](size_t job, const IoError& error) {
                           failures.push_back(std::to_string(job) + ": " + error.what());
                           return true;
                       },
-                  .postep = {}},
+                  .progress = {}},
                  fs);
     return failures;
 }
@@ -219,8 +219,8 @@ TEST(RewriteSafety, AFileThatIsNoLongerASubtitleFileIsLeftAsItIs) {
     const auto subtitles = dir.write("b.txt", "[1][2]a ,b\n");
     std::vector<size_t> notSubtitles, rewritten;
     convertFiles({{notes.string(), 0}, {subtitles.string(), 0}}, withBackups(),
-                 {.blad = {},
-                  .postep = {},
+                 {.failed = {},
+                  .progress = {},
                   .rewritten = [&](size_t job, size_t) { rewritten.push_back(job); },
                   .notSubtitle = [&](size_t job) { notSubtitles.push_back(job); }});
     EXPECT_EQ(notSubtitles, std::vector<size_t>{0});

@@ -25,7 +25,7 @@ RunOptions toSubRip(bool backup = false) {
     RunOptions options;
     options.format = SubtitleFormat::SubRip;
     options.fps = 25;
-    options.kopia = backup;
+    options.backup = backup;
     return options;
 }
 
@@ -33,12 +33,12 @@ RunOptions toSubRip(bool backup = false) {
 std::vector<std::string> run(const std::vector<RunJob>& jobs, const RunOptions& options) {
     std::vector<std::string> failures(jobs.size());
     convertFiles(jobs, options,
-                 {.blad =
+                 {.failed =
                       [&](size_t job, const IoError& error) {
                           failures[job] = error.what();
                           return true;
                       },
-                  .postep = [](size_t, size_t) {}});
+                  .progress = [](size_t, size_t) {}});
     return failures;
 }
 
@@ -149,7 +149,7 @@ TEST(SubRipTest, KeptTagsBecomeSubRipTags) {
 
     // Through a run whose corrections keep the tags, read back by FFmpeg.
     RunOptions options = toSubRip();
-    options.korekty = {false, false, false, false, false};
+    options.corrections = {false, false, false, false, false};
     EXPECT_EQ(subRipOf("{0}{25}{Y:b}{c:$00FF00}Ala|Ola\n", options),
               "1\r\n00:00:00,000 --> 00:00:01,000\r\n<b><font color=\"#00FF00\">Ala</font></b>\r\n"
               "<b>Ola</b>\r\n\r\n");
@@ -252,12 +252,12 @@ TEST(SubRipTest, PlacingWithoutHardLinksAndFailures) {
         noLinks.failFrom(testing_support::Call::link, 0, EPERM);
         std::string failure;
         convertFiles({{source.string(), 0}}, toSubRip(),
-                     {.blad =
+                     {.failed =
                           [&](size_t, const IoError& e) {
                               failure = e.what();
                               return true;
                           },
-                      .postep = [](size_t, size_t) {}},
+                      .progress = [](size_t, size_t) {}},
                      noLinks);
         EXPECT_EQ(failure, "");
         EXPECT_EQ(readBytes(srt), "1\r\n00:00:00,000 --> 00:00:01,000\r\nAla\r\n\r\n");
@@ -268,12 +268,12 @@ TEST(SubRipTest, PlacingWithoutHardLinksAndFailures) {
     fullDisk.failFrom(testing_support::Call::write, 0, ENOSPC);
     std::string failure;
     convertFiles({{source.string(), 0}}, toSubRip(),
-                 {.blad =
+                 {.failed =
                       [&](size_t, const IoError& e) {
                           failure = e.what();
                           return true;
                       },
-                  .postep = [](size_t, size_t) {}},
+                  .progress = [](size_t, size_t) {}},
                  fullDisk);
     EXPECT_NE(failure, "");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Film.txt"});

@@ -40,12 +40,12 @@ std::string iconvByte(const char* encoding, char byte) {
 std::string runOne(const fs::path& file, const RunOptions& options) {
     std::string failure;
     convertFiles({{file.string(), 0}}, options,
-                 {.blad =
+                 {.failed =
                       [&](size_t, const IoError& error) {
                           failure = error.what();
                           return true;
                       },
-                  .postep = [](size_t, size_t) {}});
+                  .progress = [](size_t, size_t) {}});
     return failure;
 }
 

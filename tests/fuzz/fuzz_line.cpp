@@ -77,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     settings.opcje.slesz = input.ConsumeBool();
     settings.opcje.zamiana = input.ConsumeBool();
     settings.opcje.interpunkcja = input.ConsumeBool();
-    settings.zrodlo = formatFrom(input.ConsumeIntegralInRange(0, 2));
+    settings.source = formatFrom(input.ConsumeIntegralInRange(0, 2));
     if (const unsigned target = input.ConsumeIntegralInRange(0, 3); target < 3)
-        settings.cel = formatFrom(target);
+        settings.target = formatFrom(target);
     settings.fps = rateFrom(input);
     // The run hands on non-empty lines without their line end.
     const std::string rest = input.ConsumeRemainingBytesAsString();
@@ -99,15 +99,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     fuzz::check(onlyBytesOf(corrected, text, " /"), "the corrections add only blanks and \"/\"");
 
     const bool convertible =
-        (settings.zrodlo == SubtitleFormat::MicroDvd && settings.cel == SubtitleFormat::Mpl2) ||
-        (settings.zrodlo == SubtitleFormat::Mpl2 && settings.cel == SubtitleFormat::MicroDvd);
+        (settings.source == SubtitleFormat::MicroDvd && settings.target == SubtitleFormat::Mpl2) ||
+        (settings.source == SubtitleFormat::Mpl2 && settings.target == SubtitleFormat::MicroDvd);
     std::string converted = std::string(prefix);
     if (settings.cel) {
         converted = KonwertujCzas(prefix, settings.zrodlo, *settings.cel, settings.fps);
         fuzz::check(converted == prefix || convertible, "only MPL2 and MicroDVD convert");
         if (converted != prefix)
             fuzz::check(
-                isBracketPrefix(converted, settings.cel == SubtitleFormat::Mpl2 ? '[' : '{'),
+                isBracketPrefix(converted, settings.target == SubtitleFormat::Mpl2 ? '[' : '{'),
                 "a converted prefix is two bracket groups of digits, the second maybe empty");
     }
 
@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const bool header = frameRateHeader(prefix, text).has_value();
     if (header && convertible && prefix.front() == formatInfo(settings.zrodlo).opening) {
         const auto [newPrefix, newText] = PodzielLinie(result);
-        fuzz::check(newPrefix == (settings.cel == SubtitleFormat::Mpl2 ? "[0][0]" : "{1}{1}"),
+        fuzz::check(newPrefix == (settings.target == SubtitleFormat::Mpl2 ? "[0][0]" : "{1}{1}"),
                     "a converted header takes the target's header prefix");
         const auto declared = frameRateHeader(newPrefix, newText);
         fuzz::check(declared && (settings.fps > 1e15L || (*declared - settings.fps <= 0.0005L &&

@@ -60,10 +60,10 @@ TEST_F(WindowOptionsTest, TheRunTakesItsOptionsFromTheRecord) {
     form->fps->setCurrentIndex(4);
     form->typ->setCurrentIndex(1);
     RunOptions run = form->runOptions();
-    EXPECT_TRUE(run.korekty.slesz);
-    EXPECT_FALSE(run.korekty.kolory);
-    EXPECT_TRUE(run.korekty.kroj && run.korekty.zamiana && run.korekty.interpunkcja);
-    EXPECT_TRUE(run.kopia);
+    EXPECT_TRUE(run.corrections.slesz);
+    EXPECT_FALSE(run.corrections.kolory);
+    EXPECT_TRUE(run.corrections.kroj && run.corrections.zamiana && run.corrections.interpunkcja);
+    EXPECT_TRUE(run.backup);
     EXPECT_EQ(run.format, std::nullopt); // the timing conversion is off
     EXPECT_EQ(run.fps, DomyslneFps[4].value);
 

@@ -24,12 +24,12 @@ struct RunJob {
 
 // The controls of the window that steer a run.
 struct RunOptions {
-    OpcjeKorekty korekty;
+    OpcjeKorekty corrections;
     // Convert timing prefixes to this format; nothing leaves them as they are.
     std::optional<SubtitleFormat> format = std::nullopt;
     // The rate of files whose movie is unknown; nothing when none is chosen.
     std::optional<Fps> fps = kInitialFps;
-    bool kopia = false; // keep the old content as FILE.bak
+    bool backup = false; // keep the old file as FILE.bak
     // Move every time by this many seconds, after any conversion and retime; a time in frames
     // moves by the file's rate.
     std::optional<TimeShift> shift = std::nullopt;
@@ -51,9 +51,9 @@ struct TimingReport {
 struct RunObserver {
     // The job at index `job` failed and its file is as it was; true goes on with the next
     // job, false ends the run.
-    std::function<bool(size_t job, const IoError& error)> blad;
+    std::function<bool(size_t job, const IoError& error)> failed;
     // Called after each job with the number of jobs handled so far.
-    std::function<void(size_t done, size_t total)> postep;
+    std::function<void(size_t done, size_t total)> progress;
     // Called for each job whose file now durably holds its new content, with the number of its
     // lines that changed or were dropped.
     std::function<void(size_t job, size_t changedLines)> rewritten = {};
@@ -69,7 +69,7 @@ struct RunObserver {
 // by line all the same. A file named by several jobs (through several paths or links) is
 // rewritten once, by its first job. At every instant the file holds its complete old or its
 // complete new content: the new content goes to a temporary file beside it, which replaces the
-// file once it is durable. With `kopia` the old file, byte for byte, ends up in FILE.bak beside
+// file once it is durable. With `backup` the old file, byte for byte, ends up in FILE.bak beside
 // the name as given; FILE.$$$ is its name while the file is being rewritten, and stays when the
 // backup cannot take its name. Each file's folders are resolved once and every step is taken
 // in them; a link named as FILE stays a link. New files take the old one's permission bits,
@@ -85,7 +85,7 @@ struct RunObserver {
 // read whole and decoded first (text_encoding.h); one that cannot be decoded fails untouched.
 // A run to SubRip leaves each file as it is and writes FILE.srt beside the name as given (the
 // last extension replaced) in the same safe way: an existing FILE.srt becomes FILE.srt.bak with
-// `kopia`, and without it the file fails with "FILE.srt exists."; so does the second of two
+// `backup`, and without it the file fails with "FILE.srt exists."; so does the second of two
 // jobs that would write the same FILE.srt. A line whose times SubRip cannot take fails the file
 // with "Line N: ...".
 void convertFiles(const std::vector<RunJob>& jobs, const RunOptions& options,

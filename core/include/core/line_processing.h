@@ -14,10 +14,10 @@ namespace trelomat {
 
 // What steers the rewriting of one file's lines.
 struct LineSettings {
-    OpcjeKorekty opcje;
+    OpcjeKorekty corrections;
     // Convert timing prefixes to this format; nothing leaves them as they are.
-    std::optional<SubtitleFormat> cel = std::nullopt;
-    SubtitleFormat zrodlo = SubtitleFormat::MicroDvd; // the file's format
+    std::optional<SubtitleFormat> target = std::nullopt;
+    SubtitleFormat source = SubtitleFormat::MicroDvd; // the file's format
     Fps fps = 0;                                      // the rate the conversion uses
     // Move or stretch the times after the conversion; nothing leaves them.
     std::optional<TimeChange> change = std::nullopt;

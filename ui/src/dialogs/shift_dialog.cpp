@@ -100,14 +100,14 @@ void Tform1::shiftEntry(std::size_t index) {
     const EntryTimeChange change = shiftDialog->change();
     // Only the times change: no correction, no conversion.
     RunOptions options{
-        .korekty = {.kolory = false,
-                    .kroj = false,
-                    .slesz = false,
-                    .zamiana = false,
-                    .interpunkcja = false},
+        .corrections = {.kolory = false,
+                        .kroj = false,
+                        .slesz = false,
+                        .zamiana = false,
+                        .interpunkcja = false},
         .format = std::nullopt,
         .fps = runOptions().fps,
-        .kopia = options_.kopia,
+        .backup = options_.kopia,
     };
     options.shift = change.shift;
     options.retime = change.retime;

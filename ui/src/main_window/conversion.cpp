@@ -29,10 +29,10 @@ std::optional<std::pair<dev_t, ino_t>> fileIdentity(const std::string& path) {
 
 RunOptions Tform1::runOptions() const {
     return {
-        .korekty = options_.korekty,
+        .corrections = options_.korekty,
         .format = targetFormat(options_.format, options_.typ),
         .fps = fpsAt(options_.fps),
-        .kopia = options_.kopia,
+        .backup = options_.kopia,
         .encoding = options_.utf8 ? WrittenEncoding::Utf8 : WrittenEncoding::AsRead,
     };
 }
@@ -58,13 +58,13 @@ void Tform1::GlyphButton3Click() {
         before.push_back(fileIdentity(job.sciezka));
     std::optional<std::pair<size_t, IoError>> failure;
     const RunObserver observer{
-        .blad =
+        .failed =
             [&failure](size_t job, const IoError& error) {
                 if (!failure)
                     failure.emplace(job, error);
                 return false;
             },
-        .postep = {},
+        .progress = {},
     };
     // The files done are unticked so that a second press never rewrites them, nor their
     // backups; the failing file and the ones not reached stay ticked.
