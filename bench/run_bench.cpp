@@ -2,8 +2,10 @@
 // against `cp -r` of the same corpus followed by `sync`, the cost of writing the same bytes
 // durably, on two corpora: ordinary subtitle lines, and hostile lines where every line needs
 // every correction. Prints, per corpus, the ratio of the medians of five rounds (goal: at most
-// 2x) and the run with every correction on against the same run with every correction off
-// (goal: at most 1.3x).
+// 2x), the ratio of the best of five rounds on both sides (goal: at most 1.8x for ordinary lines,
+// 2x for hostile ones), the run's throughput as the corpus's bytes per second of the run's user
+// and system CPU time (best of five; goal: at least 600 MB/s), and the run with every correction
+// on against the same run with every correction off (goal: at most 1.3x).
 
 #include "bench_support.h"
 
@@ -11,7 +13,6 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -33,7 +34,9 @@ const std::vector<std::string> kHostile = {
     "  Chodz  tu !{c:$00ff00}Szybko ,szybko.... | |{y:b}Juz  ",
 };
 
-void writeCorpus(const std::string& directory, const std::vector<std::string>& texts) {
+// Writes the corpus and returns its size in bytes.
+size_t writeCorpus(const std::string& directory, const std::vector<std::string>& texts) {
+    size_t bytes = 0;
     for (int f = 0; f < kFiles; ++f) {
         std::ofstream out(directory + "/odcinek" + std::to_string(f) + ".txt", std::ios::binary);
         for (int i = 0; i < kLines; ++i) {
@@ -41,7 +44,9 @@ void writeCorpus(const std::string& directory, const std::vector<std::string>& t
             out << '[' << start << "][" << start + 25 << ']' << texts[(i + f) % texts.size()]
                 << "\r\n";
         }
+        bytes += static_cast<size_t>(out.tellp());
     }
+    return bytes;
 }
 
 double median(std::vector<double> values) {
@@ -49,18 +54,24 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-struct Medians {
-    double copy, on, off;
+double best(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
+
+struct Rounds {
+    size_t bytes;                                  // the corpus's input bytes
+    std::vector<double> copies, ons, onCpus, offs; // seconds, one per round
 };
 
-Medians measure(const std::string& root, const char* name, const std::vector<std::string>& texts) {
+Rounds measure(const std::string& root, const char* name, const std::vector<std::string>& texts) {
     const std::string pristine = root + "/pristine";
     bench::timeCommand("rm -rf '" + pristine + "' && mkdir -p '" + pristine + "'");
-    writeCorpus(pristine, texts);
+    Rounds rounds{
+        .bytes = writeCorpus(pristine, texts), .copies = {}, .ons = {}, .onCpus = {}, .offs = {}};
     const std::string convert = "'" TRELOMAT_CLI "' convert --to mdvd --fps 25 ";
     const std::string allOff =
         "--keep-colours --keep-styles --keep-italic-tags --keep-punctuation ";
-    std::vector<double> copies, ons, offs;
+    auto& [bytes, copies, ons, onCpus, offs] = rounds;
     for (int round = 0; round < kRounds; ++round) {
         const std::string work = root + "/work";
         const std::string copy = root + "/copy";
@@ -70,13 +81,17 @@ Medians measure(const std::string& root, const char* name, const std::vector<std
         };
         fresh();
         copies.push_back(bench::timeCommand("cp -r '" + work + "' '" + copy + "' && sync"));
-        ons.push_back(bench::timeCommand(convert + "--drop-slashes '" + work + "'"));
+        const bench::Timed on =
+            bench::timeCommandWithCpu(convert + "--drop-slashes '" + work + "'");
+        ons.push_back(on.wall);
+        onCpus.push_back(on.cpu);
         fresh();
         offs.push_back(bench::timeCommand(convert + allOff + "'" + work + "'"));
-        std::printf("%s round %d: cp -r + sync %.3f s, convert all on %.3f s, all off %.3f s\n",
-                    name, round + 1, copies.back(), ons.back(), offs.back());
+        std::printf("%s round %d: cp -r + sync %.3f s, convert all on %.3f s (CPU %.3f s), all off "
+                    "%.3f s\n",
+                    name, round + 1, copies.back(), ons.back(), onCpus.back(), offs.back());
     }
-    return {median(copies), median(ons), median(offs)};
+    return rounds;
 }
 
 } // namespace
@@ -84,19 +99,34 @@ Medians measure(const std::string& root, const char* name, const std::vector<std
 int main() {
     const std::string root = bench::makeWorkDirectory("run");
     bool met = true;
-    const std::vector<std::pair<const char*, std::vector<std::string>>> corpora = {
-        {"ordinary", kOrdinary}, {"hostile", kHostile}};
-    for (const auto& [name, texts] : corpora) {
-        const Medians m = measure(root, name, texts);
-        const double floorRatio = m.on / m.copy;
-        const double correctionRatio = m.on / m.off;
+    struct Corpus {
+        const char* name;
+        const std::vector<std::string>& texts;
+        double bestGoal; // the best run against the best copy
+    };
+    for (const auto& [name, texts, bestGoal] :
+         {Corpus{"ordinary", kOrdinary, 1.8}, Corpus{"hostile", kHostile, 2.0}}) {
+        const Rounds r = measure(root, name, texts);
+        const double on = median(r.ons), copy = median(r.copies), off = median(r.offs);
+        const double floorRatio = on / copy;
+        const double bestRatio = best(r.ons) / best(r.copies);
+        const double correctionRatio = on / off;
+        const double megabytesPerCpuSecond = static_cast<double>(r.bytes) / 1e6 / best(r.onCpus);
         std::printf("%s: convert 400 files against cp -r + sync: median %.3f s / %.3f s, ratio "
                     "%.2f (goal: at most 2)\n",
-                    name, m.on, m.copy, floorRatio);
+                    name, on, copy, floorRatio);
+        std::printf("%s: convert 400 files against cp -r + sync: best %.3f s / %.3f s, ratio "
+                    "%.2f (goal: at most %.1f)\n",
+                    name, best(r.ons), best(r.copies), bestRatio, bestGoal);
+        std::printf("%s: %.1f MB in %.3f s of CPU (best), %.0f MB/s of CPU time (goal: at least "
+                    "600)\n",
+                    name, static_cast<double>(r.bytes) / 1e6, best(r.onCpus),
+                    megabytesPerCpuSecond);
         std::printf("%s: every correction on against every correction off: median %.3f s / "
                     "%.3f s, ratio %.2f (goal: at most 1.3)\n",
-                    name, m.on, m.off, correctionRatio);
-        met = met && floorRatio <= 2.0 && correctionRatio <= 1.3;
+                    name, on, off, correctionRatio);
+        met = met && floorRatio <= 2.0 && bestRatio <= bestGoal && correctionRatio <= 1.3 &&
+              megabytesPerCpuSecond >= 600;
     }
     bench::timeCommand("rm -rf '" + root + "'");
     return met ? 0 : 1;

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 
 #include <cstring>
+#include <memory>
 
 namespace trelomat {
 
@@ -124,16 +125,21 @@ bool LineReader::next(std::string_view& line) {
 }
 
 bool containsLineFeed(FileSystem& fs, int fd) {
-    std::vector<char> buffer(64 * 1024);
+    constexpr size_t kLargestRead = 64 * 1024;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kLargestRead);
+    // Almost every file shows a LF in its first line: a small first read spares copying the
+    // start of the file that the lines are read from next.
+    size_t chunk = 4 * 1024;
     for (off_t offset = 0;;) {
-        const ssize_t n = fs.pread(fd, buffer.data(), buffer.size(), offset);
+        const ssize_t n = fs.pread(fd, buffer.get(), chunk, offset);
         if (n < 0)
             IoError::throwLastErrno();
         if (n == 0)
             return false;
-        if (std::memchr(buffer.data(), '\n', static_cast<size_t>(n)))
+        if (std::memchr(buffer.get(), '\n', static_cast<size_t>(n)))
             return true;
         offset += n;
+        chunk = kLargestRead;
     }
 }
 

@@ -63,6 +63,19 @@ TEST(LineReader, SplitsAtLfAndDropsEveryCr) {
                 << "buffer " << bufferSize << ", input '" << c.bytes << "'";
 }
 
+// The whole file decides whether CR ends lines: a LF far behind many CR-ended lines, at any
+// offset, still makes every CR a plain byte.
+TEST(LineReader, ALineFeedAnywhereInTheFileCounts) {
+    for (const size_t at : {4095u, 4096u, 4097u, 65535u, 69632u, 200000u}) {
+        std::string bytes(at, 'x');
+        for (size_t i = 1; i < at; i += 100)
+            bytes[i] = '\r';
+        EXPECT_EQ(readLines(bytes + "\n", 65536).size(), 1u) << "LF at " << at;
+        EXPECT_EQ(readLines(bytes, 65536).size(), (at - 2) / 100 + 2)
+            << "no LF, " << at << " bytes";
+    }
+}
+
 TEST(LineReader, ReadsAHugeLineWhole) {
     const std::string huge(3'000'000, 'x');
     const auto lines = readLines(huge + "\r\nend", 65536);
