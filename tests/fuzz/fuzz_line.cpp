@@ -72,11 +72,11 @@ bool isBracketPrefix(std::string_view prefix, char opening) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     LineSettings settings;
-    settings.opcje.kolory = input.ConsumeBool();
-    settings.opcje.kroj = input.ConsumeBool();
-    settings.opcje.slesz = input.ConsumeBool();
-    settings.opcje.zamiana = input.ConsumeBool();
-    settings.opcje.interpunkcja = input.ConsumeBool();
+    settings.corrections.kolory = input.ConsumeBool();
+    settings.corrections.kroj = input.ConsumeBool();
+    settings.corrections.slesz = input.ConsumeBool();
+    settings.corrections.zamiana = input.ConsumeBool();
+    settings.corrections.interpunkcja = input.ConsumeBool();
     settings.source = formatFrom(input.ConsumeIntegralInRange(0, 2));
     if (const unsigned target = input.ConsumeIntegralInRange(0, 3); target < 3)
         settings.target = formatFrom(target);
@@ -93,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
                 "the prefix and the text make up the line");
 
     std::string corrected;
-    PoprawTekstLinii(text, settings.opcje, corrected);
-    fuzz::check(corrected == referenceCorrections(std::string(text), settings.opcje),
+    PoprawTekstLinii(text, settings.corrections, corrected);
+    fuzz::check(corrected == referenceCorrections(std::string(text), settings.corrections),
                 "the corrections agree with the reference");
     fuzz::check(onlyBytesOf(corrected, text, " /"), "the corrections add only blanks and \"/\"");
 
@@ -102,8 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         (settings.source == SubtitleFormat::MicroDvd && settings.target == SubtitleFormat::Mpl2) ||
         (settings.source == SubtitleFormat::Mpl2 && settings.target == SubtitleFormat::MicroDvd);
     std::string converted = std::string(prefix);
-    if (settings.cel) {
-        converted = KonwertujCzas(prefix, settings.zrodlo, *settings.cel, settings.fps);
+    if (settings.target) {
+        converted = KonwertujCzas(prefix, settings.source, *settings.target, settings.fps);
         fuzz::check(converted == prefix || convertible, "only MPL2 and MicroDVD convert");
         if (converted != prefix)
             fuzz::check(
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     std::string result;
     processLine(line, settings, result);
     const bool header = frameRateHeader(prefix, text).has_value();
-    if (header && convertible && prefix.front() == formatInfo(settings.zrodlo).opening) {
+    if (header && convertible && prefix.front() == formatInfo(settings.source).opening) {
         const auto [newPrefix, newText] = PodzielLinie(result);
         fuzz::check(newPrefix == (settings.target == SubtitleFormat::Mpl2 ? "[0][0]" : "{1}{1}"),
                     "a converted header takes the target's header prefix");
