@@ -133,6 +133,10 @@ void appendUnit(std::string& out, char16_t unit, bool bigEndian) {
 
 } // namespace
 
+char16_t windows1250Character(unsigned char byte) {
+    return byte < 0x80 ? char16_t{byte} : kWindows1250[byte - 0x80];
+}
+
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);

@@ -30,7 +30,8 @@ RunOptions toSubRip(bool backup = false) {
 }
 
 // Runs the jobs and gives each one's failure message, empty for none.
-std::vector<std::string> run(const std::vector<RunJob>& jobs, const RunOptions& options) {
+std::vector<std::string> run(const std::vector<RunJob>& jobs, const RunOptions& options,
+                             FileSystem& fs = FileSystem::real()) {
     std::vector<std::string> failures(jobs.size());
     convertFiles(jobs, options,
                  {.failed =
@@ -38,7 +39,8 @@ std::vector<std::string> run(const std::vector<RunJob>& jobs, const RunOptions& 
                           failures[job] = error.what();
                           return true;
                       },
-                  .progress = [](size_t, size_t) {}});
+                  .progress = [](size_t, size_t) {}},
+                 fs);
     return failures;
 }
 
@@ -250,31 +252,14 @@ TEST(SubRipTest, PlacingWithoutHardLinksAndFailures) {
     {
         testing_support::FailingFileSystem noLinks;
         noLinks.failFrom(testing_support::Call::link, 0, EPERM);
-        std::string failure;
-        convertFiles({{source.string(), 0}}, toSubRip(),
-                     {.failed =
-                          [&](size_t, const IoError& e) {
-                              failure = e.what();
-                              return true;
-                          },
-                      .progress = [](size_t, size_t) {}},
-                     noLinks);
-        EXPECT_EQ(failure, "");
+        EXPECT_EQ(run({{source.string(), 0}}, toSubRip(), noLinks)[0], "");
         EXPECT_EQ(readBytes(srt), "1\r\n00:00:00,000 --> 00:00:01,000\r\nAla\r\n\r\n");
         expectFfmpegReadsSame(srt);
     }
     fs::remove(srt);
     testing_support::FailingFileSystem fullDisk;
     fullDisk.failFrom(testing_support::Call::write, 0, ENOSPC);
-    std::string failure;
-    convertFiles({{source.string(), 0}}, toSubRip(),
-                 {.failed =
-                      [&](size_t, const IoError& e) {
-                          failure = e.what();
-                          return true;
-                      },
-                  .progress = [](size_t, size_t) {}},
-                 fullDisk);
+    const std::string failure = run({{source.string(), 0}}, toSubRip(), fullDisk)[0];
     EXPECT_NE(failure, "");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Film.txt"});
 }

@@ -35,6 +35,10 @@ bool startsUtf16(std::string_view bytes, bool& bigEndian);
 // surrogate, and for a byte that Windows-1250 leaves undefined.
 DecodedText decodeText(std::string_view bytes);
 
+// The character of the Windows-1250 byte `byte`: the byte itself below 0x80, 0 for the five
+// bytes Windows-1250 leaves undefined.
+char16_t windows1250Character(unsigned char byte);
+
 // Appends the character `c` (at most U+10FFFF, no surrogate) in UTF-8.
 void appendUtf8(std::string& out, char32_t c);
 
