@@ -17,7 +17,7 @@ BackgroundCloser::~BackgroundCloser() {
         std::lock_guard lock(mutex_);
         finishing_ = true;
     }
-    changed_.notify_all();
+    handed_.notify_all();
     for (auto& thread : threads_)
         thread.join();
 }
@@ -34,22 +34,25 @@ void BackgroundCloser::close(FileHandle handle) {
             return;
         }
     }
-    changed_.wait(lock, [this] { return waiting_.size() < kMostWaiting; });
+    taken_.wait(lock, [this] { return waiting_.size() < kMostWaiting; });
     waiting_.push_back(std::move(handle));
     lock.unlock();
-    changed_.notify_all();
+    // One descriptor needs one thread: waking them all would only have the rest find nothing.
+    handed_.notify_one();
 }
 
 void BackgroundCloser::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return finishing_ || !waiting_.empty(); });
+        handed_.wait(lock, [this] { return finishing_ || !waiting_.empty(); });
         if (waiting_.empty())
             return;
         FileHandle handle = std::move(waiting_.front());
         waiting_.pop_front();
+        const bool wasFull = waiting_.size() + 1 == kMostWaiting;
         lock.unlock();
-        changed_.notify_all();
+        if (wasFull)
+            taken_.notify_one();
         handle.reset(); // a failed close of a file only read loses nothing
         lock.lock();
     }

@@ -29,7 +29,8 @@ private:
     void work();
 
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable handed_; // a descriptor waits, or the closer finishes
+    std::condition_variable taken_;  // a descriptor was taken off a full queue
     std::deque<FileHandle> waiting_;
     std::vector<std::thread> threads_;
     bool finishing_ = false;

@@ -8,12 +8,13 @@
 namespace trelomat {
 
 LineReader::LineReader(FileSystem& fs, int fd, size_t bufferSize, bool crEndsLines)
-    : fs_(fs), fd_(fd), buffer_(bufferSize), lineEnd_(crEndsLines ? '\r' : '\n') {}
+    : fs_(fs), fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(bufferSize)),
+      size_(bufferSize), lineEnd_(crEndsLines ? '\r' : '\n') {}
 
 bool LineReader::fill() {
     if (eof_)
         return false;
-    const ssize_t n = fs_.read(fd_, buffer_.data(), buffer_.size());
+    const ssize_t n = fs_.read(fd_, buffer_.get(), size_);
     if (n < 0)
         IoError::throwLastErrno();
     if (n == 0) {
@@ -26,17 +27,20 @@ bool LineReader::fill() {
 }
 
 bool LineReader::skipByteOrderMark() {
-    if (buffer_.size() < kUtf8ByteOrderMark.size())
-        buffer_.resize(kUtf8ByteOrderMark.size());
+    // Called before any line is read, so a buffer too small for the mark holds nothing yet.
+    if (size_ < kUtf8ByteOrderMark.size()) {
+        buffer_ = std::make_unique_for_overwrite<char[]>(kUtf8ByteOrderMark.size());
+        size_ = kUtf8ByteOrderMark.size();
+    }
     while (end_ < kUtf8ByteOrderMark.size() && !eof_) {
-        const ssize_t n = fs_.read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+        const ssize_t n = fs_.read(fd_, buffer_.get() + end_, size_ - end_);
         if (n < 0)
             IoError::throwLastErrno();
         if (n == 0)
             eof_ = true;
         end_ += static_cast<size_t>(n);
     }
-    if (!std::string_view(buffer_.data(), end_).starts_with(kUtf8ByteOrderMark))
+    if (!std::string_view(buffer_.get(), end_).starts_with(kUtf8ByteOrderMark))
         return false;
     begin_ = kUtf8ByteOrderMark.size();
     return true;
@@ -67,7 +71,7 @@ bool LineReader::next(std::string& line) {
 bool LineReader::next(std::string_view& line) {
     // Most lines lie whole in the buffer, with at most the CR of their line end.
     if (begin_ < end_) {
-        const char* start = buffer_.data() + begin_;
+        const char* start = buffer_.get() + begin_;
         const void* lf = std::memchr(start, lineEnd_, end_ - begin_);
         if (lf) {
             const size_t length = static_cast<size_t>(static_cast<const char*>(lf) - start);
@@ -103,7 +107,7 @@ bool LineReader::next(std::string_view& line) {
             return any;
         }
         any = true;
-        const char* start = buffer_.data() + begin_;
+        const char* start = buffer_.get() + begin_;
         const size_t available = end_ - begin_;
         const void* lf = std::memchr(start, lineEnd_, available);
         if (lf) {
@@ -156,17 +160,18 @@ void writeAll(FileSystem& fs, int fd, const char* data, size_t size) {
 }
 
 LineWriter::LineWriter(FileSystem& fs, int fd, size_t bufferSize)
-    : fs_(fs), fd_(fd), buffer_(bufferSize) {}
+    : fs_(fs), fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(bufferSize)),
+      size_(bufferSize) {}
 
 void LineWriter::append(std::string_view bytes) {
-    if (used_ + bytes.size() > buffer_.size()) {
+    if (used_ + bytes.size() > size_) {
         flush();
-        if (bytes.size() > buffer_.size()) {
+        if (bytes.size() > size_) {
             writeAll(fs_, fd_, bytes.data(), bytes.size());
             return;
         }
     }
-    std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
 }
 
@@ -178,7 +183,7 @@ void LineWriter::writeLine(std::string_view line) {
 void LineWriter::flush() {
     const size_t size = used_;
     used_ = 0;
-    writeAll(fs_, fd_, buffer_.data(), size);
+    writeAll(fs_, fd_, buffer_.get(), size);
 }
 
 } // namespace trelomat

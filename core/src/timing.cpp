@@ -1,5 +1,6 @@
 #include "core/timing.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -14,15 +15,16 @@ namespace {
 // is missing or the value leaves 32 bits. Leaves `pos` on the bracket.
 std::int64_t readGroup(std::string_view prefix, size_t& pos, char closing) {
     std::int64_t value = 0;
-    for (; pos < prefix.size() && prefix[pos] != closing; ++pos) {
+    for (; pos < prefix.size(); ++pos) {
         const unsigned digit = static_cast<unsigned char>(prefix[pos]) - '0';
         if (digit > 9)
-            return -1;
+            break;
         value = value * 10 + digit;
         if (value > INT32_MAX)
             return -1;
     }
-    return pos == prefix.size() ? -1 : value;
+    // The bracket is no digit, so the first byte that is not one must be it.
+    return pos == prefix.size() || prefix[pos] != closing ? -1 : value;
 }
 
 // Rounds to the nearest integer, an exact half to even; -1 outside 0..2^31-1.
@@ -51,12 +53,32 @@ std::int64_t framesToTenths(std::int64_t frames, Fps fps) {
     return roundToTime(seconds * 10.0L);
 }
 
-// Writes the decimal digits of `value` ending just before `end`; returns where they start.
+// "00" to "99", two digits a division.
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the decimal digits of `value`, at most 2^31-1, ending just before `end`; returns where
+// they start.
 char* digitsBefore(char* end, std::int64_t value) {
-    do {
-        *--end = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
+    auto left = static_cast<std::uint32_t>(value);
+    while (left >= 100) {
+        const std::uint32_t pair = left % 100 * 2;
+        left /= 100;
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[pair], 2);
+    }
+    if (left >= 10) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[left * 2], 2);
+    } else {
+        *--end = static_cast<char>('0' + left);
+    }
     return end;
 }
 

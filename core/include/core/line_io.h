@@ -2,9 +2,9 @@
 
 #include "core/file_system.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace trelomat {
 
@@ -33,7 +33,8 @@ private:
 
     FileSystem& fs_;
     int fd_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_; // never zeroed: only the bytes read are looked at
+    size_t size_;
     size_t begin_ = 0;
     size_t end_ = 0;
     bool eof_ = false;
@@ -65,7 +66,8 @@ public:
 private:
     FileSystem& fs_;
     int fd_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_; // never zeroed: only the bytes appended are written
+    size_t size_;
     size_t used_ = 0;
 };
 
