@@ -4,8 +4,9 @@
 // every correction. Prints, per corpus, the ratio of the medians of five rounds (goal: at most
 // 2x), the ratio of the best of five rounds on both sides (goal: at most 1.8x for ordinary lines,
 // 2x for hostile ones), the run's throughput as the corpus's bytes per second of the run's user
-// and system CPU time (best of five; goal: at least 600 MB/s), and the run with every correction
-// on against the same run with every correction off (goal: at most 1.3x).
+// and system CPU time (best of five; goal: at least 600 MB/s), the CPU time of the run against
+// the same run with backups, which frees no old file, and the run with every correction on
+// against the same run with every correction off (goal: at most 1.3x).
 
 #include "bench_support.h"
 
@@ -61,17 +62,24 @@ double best(const std::vector<double>& values) {
 struct Rounds {
     size_t bytes;                                  // the corpus's input bytes
     std::vector<double> copies, ons, onCpus, offs; // seconds, one per round
+    std::vector<double> keptCpus; // CPU seconds of the run with backups, which frees no file
 };
 
 Rounds measure(const std::string& root, const char* name, const std::vector<std::string>& texts) {
     const std::string pristine = root + "/pristine";
     bench::timeCommand("rm -rf '" + pristine + "' && mkdir -p '" + pristine + "'");
-    Rounds rounds{
-        .bytes = writeCorpus(pristine, texts), .copies = {}, .ons = {}, .onCpus = {}, .offs = {}};
+    Rounds rounds{.bytes = writeCorpus(pristine, texts),
+                  .copies = {},
+                  .ons = {},
+                  .onCpus = {},
+                  .offs = {},
+                  .keptCpus = {}};
+    // The run names on stderr the files converted at the default rate: 400 names of noise here.
     const std::string convert = "'" TRELOMAT_CLI "' convert --to mdvd --fps 25 ";
+    const std::string quiet = "' 2>/dev/null";
     const std::string allOff =
         "--keep-colours --keep-styles --keep-italic-tags --keep-punctuation ";
-    auto& [bytes, copies, ons, onCpus, offs] = rounds;
+    auto& [bytes, copies, ons, onCpus, offs, keptCpus] = rounds;
     for (int round = 0; round < kRounds; ++round) {
         const std::string work = root + "/work";
         const std::string copy = root + "/copy";
@@ -82,14 +90,18 @@ Rounds measure(const std::string& root, const char* name, const std::vector<std:
         fresh();
         copies.push_back(bench::timeCommand("cp -r '" + work + "' '" + copy + "' && sync"));
         const bench::Timed on =
-            bench::timeCommandWithCpu(convert + "--drop-slashes '" + work + "'");
+            bench::timeCommandWithCpu(convert + "--drop-slashes '" + work + quiet);
         ons.push_back(on.wall);
         onCpus.push_back(on.cpu);
         fresh();
-        offs.push_back(bench::timeCommand(convert + allOff + "'" + work + "'"));
+        offs.push_back(bench::timeCommand(convert + allOff + "'" + work + quiet));
+        fresh();
+        keptCpus.push_back(
+            bench::timeCommandWithCpu(convert + "--drop-slashes --backup '" + work + quiet).cpu);
         std::printf("%s round %d: cp -r + sync %.3f s, convert all on %.3f s (CPU %.3f s), all off "
-                    "%.3f s\n",
-                    name, round + 1, copies.back(), ons.back(), onCpus.back(), offs.back());
+                    "%.3f s, with backups CPU %.3f s\n",
+                    name, round + 1, copies.back(), ons.back(), onCpus.back(), offs.back(),
+                    keptCpus.back());
     }
     return rounds;
 }
@@ -122,6 +134,12 @@ int main() {
                     "600)\n",
                     name, static_cast<double>(r.bytes) / 1e6, best(r.onCpus),
                     megabytesPerCpuSecond);
+        // A backup is the old file itself under a new name, so that run frees no old file: the
+        // difference is what freeing 400 files costs (on a disk mounted with discard, most of
+        // it waits for the device).
+        std::printf("%s: CPU of the run that frees the old files against the one that keeps them "
+                    "as backups: median %.3f s / %.3f s\n",
+                    name, median(r.onCpus), median(r.keptCpus));
         std::printf("%s: every correction on against every correction off: median %.3f s / "
                     "%.3f s, ratio %.2f (goal: at most 1.3)\n",
                     name, on, off, correctionRatio);
