@@ -3,7 +3,6 @@
 #include "dialogs/dialog_layout.h"
 #include "event_hook.h"
 #include "trelomat/version.h"
-#include "ui/artwork.h"
 #include "ui/glyph_button.h"
 #include "ui/layout_font.h"
 #include "ui/links.h"
@@ -43,19 +42,12 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
         link->installEventFilter(linki);
     }
 
-    GlyphButton1 = new TGlyphButton(this);
-    loadGlyphArtwork(*GlyphButton1, QStringLiteral("ok52"), DisabledImage::None);
-    GlyphButton1->move(88, 128);
+    GlyphButton1 = dialogButton(this, "GlyphButton1", "ok52", {88, 128});
     connect(GlyphButton1, &TGlyphButton::clicked, this, &TForm2::GlyphButton1Click);
 
     const std::pair<QWidget*, const char*> names[] = {
-        {Label1, "Label1"},
-        {Label2, "Label2"},
-        {Label3, "Label3"},
-        {Label4, "Label4"},
-        {Label5, "Label5"},
-        {Label6, "Label6"},
-        {GlyphButton1, "GlyphButton1"},
+        {Label1, "Label1"}, {Label2, "Label2"}, {Label3, "Label3"},
+        {Label4, "Label4"}, {Label5, "Label5"}, {Label6, "Label6"},
     };
     for (const auto& [control, name] : names)
         control->setObjectName(QLatin1String(name));

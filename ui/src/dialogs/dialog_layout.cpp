@@ -1,6 +1,8 @@
 #include "dialogs/dialog_layout.h"
 
+#include "ui/artwork.h"
 #include "ui/colours.h"
+#include "ui/glyph_button.h"
 #include "ui/layout_font.h"
 
 #include <QApplication>
@@ -26,6 +28,14 @@ QLabel* dialogLabel(QWidget* dialog, const char* text, QPoint place, const QFont
     label->move(place);
     label->adjustSize();
     return label;
+}
+
+TGlyphButton* dialogButton(QWidget* dialog, const char* name, const char* artwork, QPoint place) {
+    auto* button = new TGlyphButton(dialog);
+    button->setObjectName(QLatin1String(name));
+    loadGlyphArtwork(*button, QLatin1String(artwork), DisabledImage::None);
+    button->move(place);
+    return button;
 }
 
 bool isClick(QObject* receiver, QEvent* event) {

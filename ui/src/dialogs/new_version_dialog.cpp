@@ -2,7 +2,6 @@
 
 #include "dialogs/dialog_layout.h"
 #include "ui/application.h"
-#include "ui/artwork.h"
 #include "ui/colours.h"
 #include "ui/glyph_button.h"
 #include "ui/layout_font.h"
@@ -51,16 +50,10 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     niepowiadamiaj->setFocusPolicy(Qt::NoFocus);
     whiteCaption(*niepowiadamiaj);
 
-    GlyphButton2 = new TGlyphButton(this);
-    GlyphButton2->setObjectName(QStringLiteral("GlyphButton2"));
-    loadGlyphArtwork(*GlyphButton2, QStringLiteral("ok71"), DisabledImage::None);
-    GlyphButton2->move(56, 376);
+    GlyphButton2 = dialogButton(this, "GlyphButton2", "ok71", {56, 376});
     connect(GlyphButton2, &TGlyphButton::clicked, this, &TForm3::GlyphButton2Click);
 
-    GlyphButton1 = new TGlyphButton(this);
-    GlyphButton1->setObjectName(QStringLiteral("GlyphButton1"));
-    loadGlyphArtwork(*GlyphButton1, QStringLiteral("pobierz"), DisabledImage::None);
-    GlyphButton1->move(272, 376);
+    GlyphButton1 = dialogButton(this, "GlyphButton1", "pobierz", {272, 376});
     connect(GlyphButton1, &TGlyphButton::clicked, this, &TForm3::GlyphButton1Click);
 }
 

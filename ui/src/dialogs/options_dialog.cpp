@@ -4,7 +4,6 @@
 #include "settings/update_option.h"
 #include "settings/utf8_option.h"
 #include "ui/application.h"
-#include "ui/artwork.h"
 #include "ui/glyph_button.h"
 #include "ui/layout_font.h"
 
@@ -30,10 +29,7 @@ TOptionsDialog::TOptionsDialog(QWidget* parent) : QDialog(parent) {
     utf8->setGeometry(16, 44, 209, 17);
     whiteCaption(*utf8);
 
-    GlyphButton1 = new TGlyphButton(this);
-    GlyphButton1->setObjectName(QStringLiteral("GlyphButton1"));
-    loadGlyphArtwork(*GlyphButton1, QStringLiteral("ok71"), DisabledImage::None);
-    GlyphButton1->move(85, 80);
+    GlyphButton1 = dialogButton(this, "GlyphButton1", "ok71", {85, 80});
     connect(GlyphButton1, &TGlyphButton::clicked, this, &TOptionsDialog::GlyphButton1Click);
 }
 

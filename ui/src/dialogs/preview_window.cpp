@@ -7,7 +7,6 @@
 #include "dialogs/dialog_layout.h"
 #include "filelist/display_name.h"
 #include "ui/application.h"
-#include "ui/artwork.h"
 #include "ui/diff_view.h"
 #include "ui/glyph_button.h"
 #include "ui/layout_font.h"
@@ -30,10 +29,7 @@ TPreviewWindow::TPreviewWindow(QWidget* parent) : QDialog(parent) {
     diffView->setObjectName(QStringLiteral("diffView"));
     diffView->setGeometry(8, 32, 544, 344);
 
-    GlyphButton1 = new TGlyphButton(this);
-    GlyphButton1->setObjectName(QStringLiteral("GlyphButton1"));
-    loadGlyphArtwork(*GlyphButton1, QStringLiteral("ok71"), DisabledImage::None);
-    GlyphButton1->move(244, 388);
+    GlyphButton1 = dialogButton(this, "GlyphButton1", "ok71", {244, 388});
     connect(GlyphButton1, &TGlyphButton::clicked, this, &QDialog::accept);
 }
 

@@ -7,7 +7,6 @@
 #include "dialogs/dialog_layout.h"
 #include "filelist/display_name.h"
 #include "ui/application.h"
-#include "ui/artwork.h"
 #include "ui/glyph_button.h"
 #include "ui/layout_font.h"
 #include "ui/main_window.h"
@@ -28,16 +27,10 @@ TRestoreDialog::TRestoreDialog(QWidget* parent) : QDialog(parent) {
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setTextFormat(Qt::PlainText);
 
-    GlyphButton1 = new TGlyphButton(this);
-    GlyphButton1->setObjectName(QStringLiteral("GlyphButton1"));
-    loadGlyphArtwork(*GlyphButton1, QStringLiteral("tak71"), DisabledImage::None);
-    GlyphButton1->move(56, 56);
+    GlyphButton1 = dialogButton(this, "GlyphButton1", "tak71", {56, 56});
     connect(GlyphButton1, &TGlyphButton::clicked, this, &QDialog::accept);
 
-    GlyphButton2 = new TGlyphButton(this);
-    GlyphButton2->setObjectName(QStringLiteral("GlyphButton2"));
-    loadGlyphArtwork(*GlyphButton2, QStringLiteral("nie71"), DisabledImage::None);
-    GlyphButton2->move(154, 56);
+    GlyphButton2 = dialogButton(this, "GlyphButton2", "nie71", {154, 56});
     connect(GlyphButton2, &TGlyphButton::clicked, this, &QDialog::reject);
 }
 

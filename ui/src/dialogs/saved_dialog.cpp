@@ -1,7 +1,6 @@
 #include "ui/saved_dialog.h"
 
 #include "dialogs/dialog_layout.h"
-#include "ui/artwork.h"
 #include "ui/glyph_button.h"
 #include "ui/layout_font.h"
 
@@ -19,10 +18,7 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent) {
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1->setObjectName(QStringLiteral("Label1"));
 
-    GlyphButton1 = new TGlyphButton(this);
-    loadGlyphArtwork(*GlyphButton1, QStringLiteral("ok71"), DisabledImage::None);
-    GlyphButton1->move(64, 56);
-    GlyphButton1->setObjectName(QStringLiteral("GlyphButton1"));
+    GlyphButton1 = dialogButton(this, "GlyphButton1", "ok71", {64, 56});
     connect(GlyphButton1, &TGlyphButton::clicked, this, &TForm5::GlyphButton1Click);
 }
 

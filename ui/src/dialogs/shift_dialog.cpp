@@ -7,7 +7,6 @@
 #include "dialogs/dialog_layout.h"
 #include "filelist/display_name.h"
 #include "ui/application.h"
-#include "ui/artwork.h"
 #include "ui/glyph_button.h"
 #include "ui/layout_font.h"
 #include "ui/main_window.h"
@@ -52,16 +51,10 @@ TShiftDialog::TShiftDialog(QWidget* parent) : QDialog(parent) {
     dialogLabel(this, "Na fps:", {16, 75}, font);
     naFps = numberField(this, "naFps", {128, 72, 97, 21});
 
-    GlyphButton1 = new TGlyphButton(this);
-    GlyphButton1->setObjectName(QStringLiteral("GlyphButton1"));
-    loadGlyphArtwork(*GlyphButton1, QStringLiteral("ok71"), DisabledImage::None);
-    GlyphButton1->move(36, 108);
+    GlyphButton1 = dialogButton(this, "GlyphButton1", "ok71", {36, 108});
     connect(GlyphButton1, &TGlyphButton::clicked, this, &TShiftDialog::GlyphButton1Click);
 
-    GlyphButton2 = new TGlyphButton(this);
-    GlyphButton2->setObjectName(QStringLiteral("GlyphButton2"));
-    loadGlyphArtwork(*GlyphButton2, QStringLiteral("anuluj71"), DisabledImage::None);
-    GlyphButton2->move(134, 108);
+    GlyphButton2 = dialogButton(this, "GlyphButton2", "anuluj71", {134, 108});
     connect(GlyphButton2, &TGlyphButton::clicked, this, &QDialog::reject);
 }
 
