@@ -7,9 +7,10 @@
 
 namespace trelomat {
 
-LineReader::LineReader(FileSystem& fs, int fd, size_t bufferSize, bool crEndsLines)
+LineReader::LineReader(FileSystem& fs, int fd, size_t bufferSize, LineEnds ends)
     : fs_(fs), fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(bufferSize)),
-      size_(bufferSize), lineEnd_(crEndsLines ? '\r' : '\n') {}
+      size_(bufferSize), lineEnd_(ends == LineEnds::carriageReturn ? '\r' : '\n'),
+      lineEndKnown_(ends != LineEnds::ofTheFile) {}
 
 bool LineReader::fill() {
     if (eof_)
@@ -24,6 +25,17 @@ bool LineReader::fill() {
     begin_ = 0;
     end_ = static_cast<size_t>(n);
     return true;
+}
+
+void LineReader::decideLineEnd() {
+    lineEndKnown_ = true;
+    if (begin_ == end_)
+        fill();
+    // Everything read so far is still in the buffer.
+    if (std::memchr(buffer_.get(), '\n', end_))
+        return;
+    if (eof_ || !containsLineFeed(fs_, fd_))
+        lineEnd_ = '\r';
 }
 
 bool LineReader::skipByteOrderMark() {
@@ -69,6 +81,8 @@ bool LineReader::next(std::string& line) {
 }
 
 bool LineReader::next(std::string_view& line) {
+    if (!lineEndKnown_) [[unlikely]]
+        decideLineEnd();
     // Most lines lie whole in the buffer, with at most the CR of their line end.
     if (begin_ < end_) {
         const char* start = buffer_.get() + begin_;

@@ -79,7 +79,7 @@ FilePreview previewFile(const RunJob& job, const RunOptions& options, FileSystem
         forEachLine(readDecoded(fs, file.get()).utf8,
                     [&](std::string_view line) { compareLine(line, settings, diff, output); });
     } else {
-        LineReader reader(fs, file.get(), 64 * 1024, crEndsLines(fs, file.get()));
+        LineReader reader(fs, file.get(), 64 * 1024, LineEnds::ofTheFile);
         reader.skipByteOrderMark(); // the run keeps it at the start of the file
         std::string_view line;
         while (reader.next(line))

@@ -294,7 +294,7 @@ Rewritten rewriteToTemporaries(const RunJob& job, const RunOptions& options, Fil
             file.original = std::move(source);
             return file;
         }
-        LineReader reader(fs, source.get(), 64 * 1024, crEndsLines(fs, source.get()));
+        LineReader reader(fs, source.get(), 64 * 1024, LineEnds::ofTheFile);
         LineWriter writer(fs, temporary.get());
         if (reader.skipByteOrderMark()) // it stays at the start of the file
             writer.append(kUtf8ByteOrderMark);

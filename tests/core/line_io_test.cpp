@@ -18,8 +18,7 @@ std::vector<std::string> readLines(const std::string& bytes, size_t bufferSize) 
     TempDir dir;
     const auto path = dir.write("f.txt", bytes);
     FileHandle file(FileSystem::real(), ::open(path.c_str(), O_RDONLY));
-    LineReader reader(FileSystem::real(), file.get(), bufferSize,
-                      crEndsLines(FileSystem::real(), file.get()));
+    LineReader reader(FileSystem::real(), file.get(), bufferSize, LineEnds::ofTheFile);
     std::vector<std::string> lines;
     std::string line;
     while (reader.next(line))
